@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QApplication>
+#include <functional>
+
+// The application object. Every event a handler receives passes through notify(),
+// so it is the one place where an exception that a handler did not catch is turned
+// into the application's standard error report instead of reaching Qt.
+class KronaltApplication : public QApplication {
+    Q_OBJECT
+public:
+    using ErrorReport = std::function<void(const QString& message)>;
+
+    KronaltApplication(int& argc, char** argv);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    // Shows a message box with the text, captioned with the application title.
+    static void showErrorBox(const QString& message);
+    // Replaces the report (tests record instead of showing a box); returns the old one.
+    static ErrorReport setErrorReport(ErrorReport report);
+    static void reportError(const QString& message);
+};
+
+// Runs a handler body under the standard error report. For code that runs outside
+// event delivery (a call from a test or from main) but must behave like a handler.
+template <typename Body> void runGuarded(Body&& body) {
+    try {
+        body();
+    } catch (const std::exception& error) {
+        KronaltApplication::reportError(QString::fromLocal8Bit(error.what()));
+    }
+}

@@ -1,0 +1,6 @@
+#include "app/KronaltApplication.h"
+
+int main(int argc, char** argv) {
+    KronaltApplication app(argc, argv);
+    return 0;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/ApplicationLocation.h"
+#include "platform/Platform.h"
+#include "platform/Shell.h"
+#include "platform/TickCounter.h"
+#include "platform/WallClock.h"
+
+// The real platform of this machine.
+class SystemPlatform {
+public:
+    SystemPlatform() = default;
+    SystemPlatform(const SystemPlatform&) = delete;
+    SystemPlatform& operator=(const SystemPlatform&) = delete;
+
+    Platform platform() {
+        return Platform{tickCounter_, wallClock_, location_, shell_, help_};
+    }
+
+private:
+    SystemTickCounter tickCounter_;
+    SystemWallClock wallClock_;
+    SystemApplicationLocation location_;
+    DesktopShell shell_;
+    DesktopHelpViewer help_{shell_};
+};

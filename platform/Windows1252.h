@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Protocol files are single-byte Windows-1252 text. Qt's Latin-1 codec is not the
+// same (0x80 to 0x9F hold "€", "„", "‚" and friends), so the code page is mapped here.
+namespace Windows1252 {
+
+// A character that the code page cannot hold becomes "?" (one per character).
+QByteArray encode(const QString& text);
+QString decode(const QByteArray& bytes);
+
+} // namespace Windows1252

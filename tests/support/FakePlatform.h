@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/ApplicationLocation.h"
+#include "platform/Platform.h"
+#include "platform/Shell.h"
+#include "platform/TickCounter.h"
+#include "platform/WallClock.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <vector>
+
+class FakeTickCounter final : public TickCounter {
+public:
+    std::uint32_t now() const override { return value; }
+    void advance(std::uint32_t milliseconds) { value += milliseconds; }
+    std::uint32_t value = 1000;
+};
+
+class FakeWallClock final : public WallClock {
+public:
+    QDateTime now() const override { return value; }
+    QDateTime value{QDate(2026, 12, 16), QTime(9, 5, 3)};
+};
+
+// The executable "Kronalt" in a temporary folder of its own.
+class FakeApplicationLocation final : public ApplicationLocation {
+public:
+    QString executablePath() const override { return directory.path() + QStringLiteral("/Kronalt"); }
+    QTemporaryDir directory;
+};
+
+class RecordingShell final : public Shell {
+public:
+    bool openUrl(const QUrl& url) override {
+        opened.push_back(url);
+        return true;
+    }
+    std::vector<QUrl> opened;
+};
+
+class RecordingHelpViewer final : public HelpViewer {
+public:
+    void showContents(const QString& helpFile) override { shown.append(helpFile); }
+    QStringList shown;
+};
+
+// All fakes together; platform() hands them out as the bundle the main window takes.
+class FakePlatform {
+public:
+    FakePlatform() = default;
+    FakePlatform(const FakePlatform&) = delete;
+    FakePlatform& operator=(const FakePlatform&) = delete;
+
+    Platform platform() { return Platform{ticks, wallClock, location, shell, help}; }
+
+    FakeTickCounter ticks;
+    FakeWallClock wallClock;
+    FakeApplicationLocation location;
+    RecordingShell shell;
+    RecordingHelpViewer help;
+};
