@@ -5,6 +5,8 @@ class WallClock;
 class ApplicationLocation;
 class Shell;
 class HelpViewer;
+class Registry;
+class SerialPorts;
 
 // Everything the program takes from the operating system, handed to the main
 // window as one bundle: the real implementations in SystemPlatform, fakes in tests.
@@ -14,4 +16,6 @@ struct Platform {
     ApplicationLocation& location;
     Shell& shell;
     HelpViewer& help;
+    Registry& registry;
+    SerialPorts& serialPorts;
 };

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/ApplicationLocation.h"
+#include "platform/FileRegistry.h"
 #include "platform/Platform.h"
+#include "platform/PosixSerialPorts.h"
 #include "platform/Shell.h"
 #include "platform/TickCounter.h"
 #include "platform/WallClock.h"
@@ -14,7 +16,7 @@ public:
     SystemPlatform& operator=(const SystemPlatform&) = delete;
 
     Platform platform() {
-        return Platform{tickCounter_, wallClock_, location_, shell_, help_};
+        return Platform{tickCounter_, wallClock_, location_, shell_, help_, registry_, serialPorts_};
     }
 
 private:
@@ -23,4 +25,6 @@ private:
     SystemApplicationLocation location_;
     DesktopShell shell_;
     DesktopHelpViewer help_{shell_};
+    FileRegistry registry_;
+    PosixSerialPorts serialPorts_;
 };

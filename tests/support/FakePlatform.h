@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/ApplicationLocation.h"
+#include "support/FakeRegistry.h"
+#include "support/FakeSerialPorts.h"
 #include "platform/Platform.h"
 #include "platform/Shell.h"
 #include "platform/TickCounter.h"
@@ -53,11 +55,13 @@ public:
     FakePlatform(const FakePlatform&) = delete;
     FakePlatform& operator=(const FakePlatform&) = delete;
 
-    Platform platform() { return Platform{ticks, wallClock, location, shell, help}; }
+    Platform platform() { return Platform{ticks, wallClock, location, shell, help, registry, serialPorts}; }
 
     FakeTickCounter ticks;
     FakeWallClock wallClock;
     FakeApplicationLocation location;
     RecordingShell shell;
     RecordingHelpViewer help;
+    FakeRegistry registry;
+    FakeSerialPorts serialPorts;
 };

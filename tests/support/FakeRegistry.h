@@ -1,0 +1,5 @@
+#pragma once
+
+#include "platform/Registry.h"
+
+class FakeRegistry final : public Registry {};

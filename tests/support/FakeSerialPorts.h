@@ -1,0 +1,5 @@
+#pragma once
+
+#include "platform/SerialPorts.h"
+
+class FakeSerialPorts final : public SerialPorts {};
