@@ -1,0 +1,69 @@
+#pragma once
+
+#include "controls/TColor.h"
+
+#include <QWidget>
+#include <cstdint>
+
+// One seven-segment digit. Setters compare with the current value and repaint
+// only on a change, so a display refreshed every 10 ms redraws only the digits
+// that actually moved.
+class TDigit : public QWidget {
+    Q_OBJECT
+
+public:
+    // Segment bits, one per segment in the usual a..g naming: a top, b upper
+    // right, c lower right, d bottom, e lower left, f upper left, g middle.
+    enum Segment : std::uint8_t {
+        SegmentA = 1u << 0,
+        SegmentB = 1u << 1,
+        SegmentC = 1u << 2,
+        SegmentD = 1u << 3,
+        SegmentE = 1u << 4,
+        SegmentF = 1u << 5,
+        SegmentG = 1u << 6,
+    };
+
+    static constexpr int designWidth = 45;
+    static constexpr int designHeight = 89;
+
+    explicit TDigit(QWidget* parent = nullptr);
+
+    // The lit segments of a figure; a value outside 0..9 shows as 0.
+    static std::uint8_t segmentsOf(int value);
+
+    int value() const { return m_value; }
+    void setValue(int value);
+
+    TColor colorOn() const { return m_colorOn; }
+    void setColorOn(TColor color);
+
+    TColor colorOff() const { return m_colorOff; }
+    void setColorOff(TColor color);
+
+    // Background behind the segments.
+    TColor color() const { return m_color; }
+    void setColor(TColor color);
+
+    int thickness() const { return m_thickness; }
+    void setThickness(int pixels);
+
+    // Gap between neighbouring segments.
+    int separation() const { return m_separation; }
+    void setSeparation(int pixels);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    template <typename T> void assign(T& field, T value);
+
+    int m_value = 0;
+    TColor m_colorOn = Colors::clYellow;
+    TColor m_colorOff = Colors::clBlack;
+    TColor m_color = Colors::clBlack;
+    int m_thickness = 5;
+    int m_separation = 1;
+};

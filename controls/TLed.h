@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QWidget>
+
+// A round 16 x 16 indicator lamp, always lit, in red or green. It reports a
+// left click (press and release inside) through clicked().
+class TLed : public QWidget {
+    Q_OBJECT
+
+public:
+    enum class LedColor { Red, Green };
+
+    static constexpr int ledSize = 16;
+
+    explicit TLed(QWidget* parent = nullptr);
+
+    LedColor ledColor() const { return m_ledColor; }
+    void setLedColor(LedColor color);
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    LedColor m_ledColor = LedColor::Red;
+    bool m_leftPressed = false;
+};
