@@ -1,0 +1,69 @@
+#include "protocol/ProtocolFile.h"
+
+#include "platform/Errors.h"
+#include "platform/Windows1252.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+[[noreturn]] void throwFileError(const QString& path, const QString& reason) {
+    const QString message = QDir::toNativeSeparators(path) + QStringLiteral(": ") + reason;
+    throw EFileError(message.toLocal8Bit().toStdString());
+}
+
+} // namespace
+
+namespace ProtocolFile {
+
+QStringList splitLines(const QString& text) {
+    QStringList lines;
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        lines.append(text.sliced(lineStart, i - lineStart));
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        lineStart = i + 1;
+    }
+    if (lineStart < text.size())
+        lines.append(text.sliced(lineStart));
+    return lines;
+}
+
+QStringList read(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throwFileError(path, file.errorString());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throwFileError(path, file.errorString());
+    return splitLines(Windows1252::decode(bytes));
+}
+
+void write(const QString& path, const QStringList& lines, const BeforeReplace& beforeReplace) {
+    QByteArray bytes;
+    for (const QString& line : lines) {
+        bytes += Windows1252::encode(line);
+        bytes += "\r\n";
+    }
+
+    // QSaveFile writes to a temporary file beside the target, flushes and syncs it
+    // in commit() and only then renames it over the target. Its direct-write
+    // fallback stays off: writing in place is what loses a protocol on a crash.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throwFileError(path, file.errorString());
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        throwFileError(path, file.errorString());
+    if (beforeReplace)
+        beforeReplace();
+    if (!file.commit())
+        throwFileError(path, file.errorString());
+}
+
+} // namespace ProtocolFile
