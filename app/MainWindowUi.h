@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolButton>
+
+class TBitBtnWithColor;
+class TLed;
+class TimeDisplay;
+
+// The controls of the main window, built at their design places and sizes, the way
+// a form designer's generated code would. Behaviour lives elsewhere.
+struct MainWindowUi {
+    void setupUi(QMainWindow* FormMain);
+
+    // Top bar.
+    QWidget* Panel1;
+    QPushButton *bCFG, *bHelp, *bBeenden;
+    QLabel* PanelDate;
+
+    // Display column.
+    QWidget* PanelLeft;
+    QWidget* PanelTimerOwner;
+    TimeDisplay* PanelTimer;
+
+    // Run entry and run buttons.
+    QWidget* Panel6;
+    QSpinBox* seStartN;
+    QLineEdit* editStartN;
+    TLed *LedSignal, *LedModus;
+    QLabel *Label12, *Label3, *Label9, *LabelGesperrt, *LabelMadus2, *LabelModus;
+    TBitBtnWithColor *bSTART, *bLAP, *bSTOP, *bRESET;
+
+    // Protocol column.
+    QWidget* Panel4;
+    QToolButton *sbCLS, *sbLoad, *sbSave, *bWord, *bExcel, *bDelete, *sbRet;
+    QPlainTextEdit* Memo1;
+    QMenu* PopupMenuProtokol;
+    QAction *Selectall1, *CopytoClipboard1, *mCut, *exportexcel1, *exporttoWord1;
+
+    // The hidden menu: its items exist only for their shortcuts.
+    QMenuBar* MainMenu1;
+    QMenu* HideMenu1;
+    QAction *mStart, *mLAP, *mStop, *mReset, *Auto1, *Hand1, *EinstellunGen1, *Hilfe1,
+        *Drucker1, *Beenden1, *mHilfe, *Modus1;
+
+private:
+    void setupTopBar(QWidget* parent);
+    void setupDisplayColumn(QWidget* parent);
+    void setupRunPanel(QWidget* parent);
+    void setupProtocolColumn(QWidget* parent);
+    void setupHiddenMenu(QMainWindow* FormMain);
+};

@@ -1,0 +1,39 @@
+#include "app/TFDlgYesNo.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+
+TFDlgYesNo::TFDlgYesNo(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FDlgYesNo"));
+    setWindowTitle(QApplication::applicationDisplayName());
+    setFixedSize(222, 94);
+
+    Label1 = new QLabel(QStringLiteral("?"), this);
+    Label1->setGeometry(40, 24, 169, 33);
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setWordWrap(true);
+
+    Icon = new QLabel(this);
+    Icon->setGeometry(4, 14, 32, 32);
+    Icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
+
+    OKBtn = new QPushButton(QStringLiteral("Ja"), this);
+    OKBtn->setGeometry(39, 60, 75, 25);
+    connect(OKBtn, &QPushButton::clicked, this, [this] { done(resultYes); });
+
+    CancelBtn = new QPushButton(QStringLiteral("Nein"), this);
+    CancelBtn->setGeometry(135, 60, 75, 25);
+    connect(CancelBtn, &QPushButton::clicked, this, &TFDlgYesNo::reject);
+}
+
+void TFDlgYesNo::showEvent(QShowEvent* event) {
+    if (parentWidget() != nullptr)
+        move(parentWidget()->window()->geometry().center() - rect().center());
+    QDialog::showEvent(event);
+}
+
+void TFDlgYesNo::reject() {
+    done(resultCancel);
+}

@@ -1,0 +1,149 @@
+#include "app/TFormMain.h"
+
+#include "app/KronaltApplication.h"
+#include "app/MenuKeyPrecedence.h"
+#include "app/TFDlgYesNo.h"
+#include "controls/TLed.h"
+#include "platform/ApplicationLocation.h"
+#include "platform/Shell.h"
+#include "protocol/ProtocolPane.h"
+#include "settings/SettingsStore.h"
+#include "timing/DisplayLayout.h"
+#include "timing/TimeDisplay.h"
+
+#include <QCloseEvent>
+#include <QLocale>
+
+TFormMain::TFormMain(const Platform& platform, QWidget* parent)
+    : QMainWindow(parent), platform_(platform) {
+    ui.setupUi(this);
+    createTimers();
+    protocol_ = std::make_unique<ProtocolPane>(
+        *ui.Memo1,
+        ProtocolCommandControls{ui.sbCLS, ui.sbSave, ui.Selectall1, ui.CopytoClipboard1,
+                                ui.exportexcel1, ui.bExcel, ui.exporttoWord1, ui.bWord},
+        platform_.location.folder());
+    new MenuKeyPrecedence(this, ui.HideMenu1);
+    wireCommands();
+    FormCreate();
+    FDlgYesNo = new TFDlgYesNo(this);
+}
+
+TFormMain::~TFormMain() {
+    FormDestroy();
+}
+
+void TFormMain::createTimers() {
+    TimerDate = new QTimer(this);
+    TimerDate->setInterval(5000);
+    Clock = new QTimer(this);
+    Clock->setInterval(10);
+    Clock->setTimerType(Qt::PreciseTimer);
+    TimerGesperrt = new QTimer(this);
+    TimerGesperrt->setSingleShot(true);
+    TimerGesperrt->setInterval(0);
+}
+
+void TFormMain::wireCommands() {
+    connect(TimerDate, &QTimer::timeout, this, &TFormMain::TimerDateTimer);
+    connect(ui.bHelp, &QPushButton::clicked, this, &TFormMain::bHelpClick);
+    connect(ui.Hilfe1, &QAction::triggered, this, &TFormMain::bHelpClick);
+    connect(ui.mHilfe, &QAction::triggered, this, &TFormMain::bHelpClick);
+    connect(ui.bBeenden, &QPushButton::clicked, this, &TFormMain::bExitClick);
+    connect(ui.Beenden1, &QAction::triggered, this, &TFormMain::bExitClick);
+    connect(ui.bCFG, &QPushButton::clicked, this, &TFormMain::bCFGClick);
+    connect(ui.EinstellunGen1, &QAction::triggered, this, &TFormMain::bCFGClick);
+    connect(ui.sbRet, &QToolButton::clicked, this, &TFormMain::sbRetClick);
+    connect(ui.Drucker1, &QAction::triggered, this, &TFormMain::sbRetClick);
+    connect(ui.Auto1, &QAction::triggered, this, &TFormMain::Auto1Click);
+    connect(ui.Hand1, &QAction::triggered, this, &TFormMain::Hand1Click);
+    connect(ui.Modus1, &QAction::triggered, this, &TFormMain::LedModusClick);
+    connect(ui.LedModus, &TLed::clicked, this, &TFormMain::LedModusClick);
+    connect(ui.Memo1, &QWidget::customContextMenuRequested, this, [this](const QPoint& place) {
+        protocol_->UpdateProtocolCommands();
+        ui.PopupMenuProtokol->popup(ui.Memo1->viewport()->mapToGlobal(place));
+    });
+}
+
+void TFormMain::FormCreate() {
+    SettingsKeyPath = ::SettingsKeyPath(platform_.location.baseName());
+    WordTemplatePath = platform_.location.pathWithExtension(QStringLiteral(".doc"));
+    move(0, 0);
+    LoadSettings(platform_.registry, SettingsKeyPath, settings);
+    applyLoadedSettings();
+    ui.sbLoad->setToolTip(QStringLiteral("Protokoll öffnen"));
+    ui.bDelete->setToolTip(QStringLiteral("Datei löschen"));
+    HelpFile = platform_.location.pathWithExtension(QStringLiteral(".hlp"));
+    LayoutForResolution(*ui.PanelTimer, settings.Acc);
+    ApplyDisplayColors(*ui.PanelTimer,
+                       {settings.WindowColor, settings.DigitColor, settings.DimDigitColor});
+    ui.PanelTimer->ShowTime(1, 0);
+    ui.PanelTimer->ShowTime(2, 0);
+    TimerDateTimer();
+    TimerDate->start();
+    protocol_->LoadBackupProtocol();
+    protocol_->UpdateProtocolCommands();
+}
+
+void TFormMain::applyLoadedSettings() {
+    move(settings.window.topLeft());
+    resize(settings.window.size());
+    ui.PanelTimer->setPanelColor(settings.WindowColor);
+    TimerGesperrt->setInterval(static_cast<int>(settings.deadTimeMs));
+    ui.sbRet->setVisible(settings.stampTimeSet);
+}
+
+void TFormMain::FormDestroy() {
+    settings.window = QRect(pos(), size());
+    runGuarded([this] { SaveSettings(platform_.registry, SettingsKeyPath, settings); });
+    runGuarded([this] { protocol_->SaveBackupProtocol(); });
+}
+
+void TFormMain::TimerDateTimer() {
+    const QDateTime now = platform_.wallClock.now();
+    const QLocale locale = QLocale::system();
+    ui.PanelDate->setText(locale.toString(now.date(), QLocale::ShortFormat) + QStringLiteral("   ") +
+                          locale.toString(now.time(), QLocale::ShortFormat));
+}
+
+void TFormMain::bHelpClick() {
+    platform_.help.showContents(HelpFile);
+}
+
+void TFormMain::bCFGClick() {
+    // The settings dialog is not built yet.
+}
+
+void TFormMain::sbRetClick() {
+    // Filled by the run recovery.
+}
+
+void TFormMain::Auto1Click() {
+    // Filled by the light barrier's modes.
+}
+
+void TFormMain::Hand1Click() {
+    // Filled by the light barrier's modes.
+}
+
+void TFormMain::LedModusClick() {
+    // Filled by the light barrier's modes.
+}
+
+void TFormMain::bExitClick() {
+    close();
+}
+
+bool TFormMain::FormCloseQuery() {
+    FDlgYesNo->Label1->setText(QStringLiteral("Beenden?"));
+    if (!Clock->isActive() && ui.Memo1->document()->isEmpty())
+        return true;
+    return FDlgYesNo->exec() == TFDlgYesNo::resultYes;
+}
+
+void TFormMain::closeEvent(QCloseEvent* event) {
+    if (FormCloseQuery())
+        event->accept();
+    else
+        event->ignore();
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "app/MainWindowUi.h"
+#include "platform/Platform.h"
+#include "settings/Settings.h"
+
+#include <QMainWindow>
+#include <QTimer>
+#include <memory>
+
+class ProtocolPane;
+class TFDlgYesNo;
+
+// The main window: owns every control, timer and dialog, wires them to the
+// subsystems' handlers, and runs start-up and shutdown in their fixed order.
+class TFormMain final : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TFormMain(const Platform& platform, QWidget* parent = nullptr);
+    ~TFormMain() override;
+
+    MainWindowUi ui;
+    QTimer* TimerDate;
+    QTimer* Clock;
+    QTimer* TimerGesperrt;
+    TFDlgYesNo* FDlgYesNo;
+
+    Settings settings;
+    QString SettingsKeyPath;
+    QString WordTemplatePath;
+    QString HelpFile;
+
+    ProtocolPane& protocol() { return *protocol_; }
+
+    void bExitClick();
+    void bHelpClick();
+    void bCFGClick();
+    void sbRetClick();
+    void Auto1Click();
+    void Hand1Click();
+    void LedModusClick();
+    void TimerDateTimer();
+    // Whether the window may close now; asks "Beenden?" when there is anything to lose.
+    bool FormCloseQuery();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormDestroy();
+    void createTimers();
+    void wireCommands();
+    void applyLoadedSettings();
+
+    const Platform platform_;
+    std::unique_ptr<ProtocolPane> protocol_;
+};

@@ -1,0 +1,109 @@
+#include "app/TFDlgYesNo.h"
+#include "app/TFormMain.h"
+#include "controls/TDigit.h"
+#include "controls/TLed.h"
+#include "protocol/ProtocolPane.h"
+#include "support/FakePlatform.h"
+#include "support/ModalDialogDriver.h"
+#include "timing/TimeDisplay.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class MainWindow : public ::testing::Test {
+protected:
+    MainWindow() {
+        window = std::make_unique<TFormMain>(fake.platform());
+        window->show();
+        QApplication::setActiveWindow(window.get());
+    }
+
+    FakePlatform fake;
+    std::unique_ptr<TFormMain> window;
+};
+
+} // namespace
+
+TEST_F(MainWindow, FirstStartShowsTheDesignState) {
+    const MainWindowUi& ui = window->ui;
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Kronalt  3.0"));
+    EXPECT_EQ(window->pos(), QPoint(0, 0));
+    EXPECT_EQ(window->size(), QSize(800, 418));
+    EXPECT_EQ(window->minimumSize(), QSize(800, 418));
+    EXPECT_FALSE(ui.sbRet->isVisible());
+    EXPECT_EQ(ui.LedModus->ledColor(), TLed::LedColor::Red);
+    EXPECT_EQ(ui.LabelModus->text(), QStringLiteral("&Hand"));
+    EXPECT_EQ(ui.PanelTimer->Digit6->value(), 0);
+    EXPECT_EQ(ui.PanelTimer->Digit1->colorOn(), ui.PanelTimer->DigitColors.dimmed);
+    EXPECT_NE(ui.PanelDate->text(), QStringLiteral("00:00"));
+    EXPECT_TRUE(ui.PanelDate->text().contains(QStringLiteral("   ")));
+
+    EXPECT_TRUE(ui.mStart->isEnabled());
+    for (const QAction* item : {ui.mLAP, ui.mStop, ui.mReset})
+        EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
+    EXPECT_TRUE(ui.bSTART->isEnabled());
+    EXPECT_FALSE(ui.bLAP->isEnabled());
+    EXPECT_FALSE(ui.sbCLS->isEnabled()) << "nothing to clear in an empty protocol";
+}
+
+TEST_F(MainWindow, ShortcutTableMatchesTheMenu) {
+    const MainWindowUi& ui = window->ui;
+    const struct {
+        const QAction* item;
+        QKeySequence shortcut;
+    } table[] = {
+        {ui.mStart, QKeySequence(Qt::ALT | Qt::Key_S)}, {ui.mLAP, QKeySequence(Qt::ALT | Qt::Key_L)},
+        {ui.mStop, QKeySequence(Qt::ALT | Qt::Key_P)},  {ui.mReset, QKeySequence(Qt::Key_Delete)},
+        {ui.Auto1, QKeySequence(Qt::ALT | Qt::Key_H)},  {ui.Hand1, QKeySequence(Qt::ALT | Qt::Key_A)},
+        {ui.EinstellunGen1, QKeySequence(Qt::ALT | Qt::Key_E)},
+        {ui.Hilfe1, QKeySequence(Qt::ALT | Qt::Key_I)}, {ui.Drucker1, QKeySequence(Qt::ALT | Qt::Key_D)},
+        {ui.Beenden1, QKeySequence(Qt::ALT | Qt::Key_B)}, {ui.mHilfe, QKeySequence(Qt::Key_F1)},
+        {ui.Modus1, QKeySequence(Qt::ALT | Qt::Key_M)},
+    };
+    for (const auto& row : table)
+        EXPECT_EQ(row.item->shortcut(), row.shortcut) << row.item->objectName().toStdString();
+}
+
+TEST_F(MainWindow, KeyOfADisabledItemIsSwallowed) {
+    // Del belongs to the disabled RESET item: it must not delete text in the pane.
+    window->protocol().AddProtocolLine(QStringLiteral("abc"));
+    window->ui.Memo1->setFocus();
+    window->ui.Memo1->moveCursor(QTextCursor::Start);
+    QTest::keyClick(window->ui.Memo1, Qt::Key_Delete);
+    EXPECT_EQ(window->ui.Memo1->toPlainText(), QStringLiteral("abc\n"));
+
+    // Any other key still edits the pane.
+    QTest::keyClick(window->ui.Memo1, Qt::Key_X);
+    EXPECT_EQ(window->ui.Memo1->toPlainText(), QStringLiteral("xabc\n"));
+}
+
+TEST_F(MainWindow, HelpKeysOpenTheHelpFileBesideTheExecutable) {
+    QTest::keyClick(window.get(), Qt::Key_F1);
+    QTest::keyClick(window.get(), Qt::Key_I, Qt::AltModifier);
+    const QString expected = fake.location.directory.path() + QStringLiteral("/Kronalt.hlp");
+    EXPECT_EQ(fake.help.shown, QStringList({expected, expected}));
+}
+
+TEST_F(MainWindow, EmptyProtocolClosesWithoutAsking) {
+    EXPECT_TRUE(window->close());
+}
+
+TEST_F(MainWindow, ProtocolTextAsksBeforeClosing) {
+    window->protocol().AddProtocolLine(QString());
+    QString question;
+    whenModalShows<TFDlgYesNo>([&](TFDlgYesNo& dialog) {
+        question = dialog.Label1->text();
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(question, QStringLiteral("Beenden?"));
+    EXPECT_TRUE(window->isVisible());
+
+    whenModalShows<TFDlgYesNo>([](TFDlgYesNo& dialog) { dialog.CancelBtn->click(); });
+    EXPECT_FALSE(window->close());
+
+    whenModalShows<TFDlgYesNo>([](TFDlgYesNo& dialog) { dialog.OKBtn->click(); });
+    EXPECT_TRUE(window->close());
+}

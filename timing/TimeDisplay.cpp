@@ -1,0 +1,181 @@
+#include "timing/TimeDisplay.h"
+
+#include "controls/TDigit.h"
+
+#include <QVariant>
+
+namespace {
+
+constexpr int row1Top = 11;
+constexpr int row2Top = 136;
+constexpr int unitLabelTop = 106;
+constexpr int separatorDrop = 30; // "." and "," sit lower than ":"
+constexpr QSize digitSize(45, 89);
+constexpr QSize separatorSize(25, 81);
+const char* const colorProperty = "kronaltTextColor";
+
+QFont separatorFont() {
+    QFont font(QStringLiteral("Times New Roman"));
+    font.setPixelSize(64);
+    font.setBold(true);
+    return font;
+}
+
+QFont unitFont() {
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(19);
+    font.setBold(true);
+    return font;
+}
+
+TDigit* makeDigit(QWidget* panel, int left, int top) {
+    auto* digit = new TDigit(panel);
+    digit->setGeometry(QRect(QPoint(left, top), digitSize));
+    return digit;
+}
+
+QLabel* makeSeparator(QWidget* panel, const QString& text, int left, int top) {
+    auto* label = new QLabel(text, panel);
+    label->setGeometry(QRect(QPoint(left, top), separatorSize));
+    label->setFont(separatorFont());
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    return label;
+}
+
+QLabel* makeUnitLabel(QWidget* panel, const QString& text, int left, int width) {
+    auto* label = new QLabel(text, panel);
+    label->setGeometry(left, unitLabelTop, width, 22);
+    label->setFont(unitFont());
+    label->setAlignment(Qt::AlignCenter);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    return label;
+}
+
+struct TimeParts {
+    int hours, minutes, seconds, hundredths;
+};
+
+// All divisions truncate: 1999 ms is 1 s and 99 hundredths, never 2 s.
+TimeParts splitTime(std::int32_t milliseconds) {
+    const std::int32_t centiseconds = milliseconds / 10;
+    return {static_cast<int>((centiseconds / 360000) % 100),
+            static_cast<int>((centiseconds / 6000) % 60),
+            static_cast<int>((centiseconds / 100) % 60), static_cast<int>(centiseconds % 100)};
+}
+
+} // namespace
+
+void setLabelColor(QLabel* label, TColor color) {
+    const QVariant current = label->property(colorProperty);
+    if (current.isValid() && current.toUInt() == color)
+        return;
+    label->setProperty(colorProperty, color);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Colors::toQColor(color));
+    label->setPalette(palette);
+}
+
+TColor labelColor(const QLabel* label) {
+    return label->property(colorProperty).toUInt();
+}
+
+TimeDisplay::TimeDisplay(QWidget* PanelTimerOwner) : QFrame(PanelTimerOwner) {
+    setObjectName(QStringLiteral("PanelTimer"));
+    setGeometry(0, 0, 491, 242);
+    setAutoFillBackground(true);
+    setPanelColor(Colors::clBlack);
+
+    Digit1 = makeDigit(this, 8, row1Top);
+    Digit2 = makeDigit(this, 56, row1Top);
+    LabHour = makeSeparator(this, QStringLiteral(":"), 109, row1Top);
+    Digit3 = makeDigit(this, 136, row1Top);
+    Digit4 = makeDigit(this, 184, row1Top);
+    LabMin = makeSeparator(this, QStringLiteral("."), 240, row1Top + separatorDrop);
+    Digit5 = makeDigit(this, 264, row1Top);
+    Digit6 = makeDigit(this, 312, row1Top);
+    LabSec = makeSeparator(this, QStringLiteral(","), 368, row1Top + separatorDrop);
+    Digit7 = makeDigit(this, 392, row1Top);
+    Digit8 = makeDigit(this, 440, row1Top);
+
+    Lab_Hour = makeUnitLabel(this, QStringLiteral("Std."), 40, 36);
+    Lab_Min = makeUnitLabel(this, QStringLiteral("Min."), 164, 39);
+    Lab_sek = makeUnitLabel(this, QStringLiteral("Sek."), 292, 40);
+    Lab_100 = makeUnitLabel(this, QStringLiteral("1/100"), 414, 49);
+
+    Digit12 = makeDigit(this, 8, row2Top);
+    Digit13 = makeDigit(this, 56, row2Top);
+    LabHour2 = makeSeparator(this, QStringLiteral(":"), 109, row2Top);
+    Digit15 = makeDigit(this, 136, row2Top);
+    Digit16 = makeDigit(this, 184, row2Top);
+    LabMin2 = makeSeparator(this, QStringLiteral("."), 240, row2Top + separatorDrop);
+    Digit18 = makeDigit(this, 264, row2Top);
+    Digit19 = makeDigit(this, 312, row2Top);
+    LabSec2 = makeSeparator(this, QStringLiteral(","), 368, row2Top + separatorDrop);
+    Digit21 = makeDigit(this, 392, row2Top);
+    Digit22 = makeDigit(this, 440, row2Top);
+
+    for (QLabel* label : labels())
+        setLabelColor(label, DigitColors.lit);
+}
+
+void TimeDisplay::setPanelColor(TColor color) {
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Colors::toQColor(color));
+    setPalette(palette);
+}
+
+std::array<TDigit*, 16> TimeDisplay::digits() const {
+    return {Digit1,  Digit2,  Digit3,  Digit4,  Digit5,  Digit6,  Digit7,  Digit8,
+            Digit12, Digit13, Digit15, Digit16, Digit18, Digit19, Digit21, Digit22};
+}
+
+std::array<QLabel*, 10> TimeDisplay::labels() const {
+    return {LabHour, LabMin, LabSec, Lab_Hour, Lab_Min, Lab_sek, Lab_100, LabHour2, LabMin2, LabSec2};
+}
+
+void TimeDisplay::ShowTime(int row, std::int32_t milliseconds) {
+    const TimeParts parts = splitTime(milliseconds);
+    SetTimeDigits(row, parts.hours, parts.minutes, parts.seconds, parts.hundredths);
+}
+
+void TimeDisplay::setDigit(TDigit* digit, int value, bool lit) {
+    digit->setValue(value);
+    digit->setColorOn(lit ? DigitColors.lit : DigitColors.dimmed);
+}
+
+void TimeDisplay::followColor(QLabel* label, const TDigit* digit) {
+    setLabelColor(label, digit->colorOn());
+}
+
+void TimeDisplay::SetTimeDigits(int row, int hours, int minutes, int seconds, int hundredths) {
+    if (row == 1) {
+        setDigit(Digit1, hours / 10, hours / 10 > 0);
+        setDigit(Digit2, hours % 10, hours > 0);
+        followColor(LabHour, Digit2);
+        followColor(Lab_Hour, Digit2);
+        setDigit(Digit3, minutes / 10, minutes / 10 + hours > 0);
+        setDigit(Digit4, minutes % 10, minutes + hours > 0);
+        followColor(LabMin, Digit4);
+        followColor(Lab_Min, Digit4);
+        setDigit(Digit5, seconds / 10, minutes + hours + seconds / 10 > 0);
+        // The units of seconds and the fraction always stay lit in row 1.
+        Digit6->setValue(seconds % 10);
+        Digit7->setValue(hundredths / 10);
+        Digit8->setValue(hundredths % 10);
+        return;
+    }
+    // Row 2 dims entirely at zero, so an empty split row reads as switched off.
+    setDigit(Digit12, hours / 10, hours / 10 > 0);
+    setDigit(Digit13, hours % 10, hours > 0);
+    followColor(LabHour2, Digit13);
+    setDigit(Digit15, minutes / 10, minutes / 10 + hours > 0);
+    setDigit(Digit16, minutes % 10, minutes + hours > 0);
+    followColor(LabMin2, Digit16);
+    setDigit(Digit18, seconds / 10, minutes + hours + seconds / 10 > 0);
+    const bool secondsLit = minutes + hours + seconds + hundredths > 0;
+    setDigit(Digit19, seconds % 10, secondsLit);
+    setDigit(Digit21, hundredths / 10, secondsLit);
+    followColor(LabSec2, Digit19);
+    setDigit(Digit22, hundredths % 10, secondsLit);
+}
