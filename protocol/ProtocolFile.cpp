@@ -46,11 +46,9 @@ QStringList read(const QString& path) {
 }
 
 void write(const QString& path, const QStringList& lines, const BeforeReplace& beforeReplace) {
-    QByteArray bytes;
-    for (const QString& line : lines) {
-        bytes += Windows1252::encode(line);
-        bytes += "\r\n";
-    }
+    const QString lineEnd = QStringLiteral("\r\n");
+    const QByteArray bytes =
+        Windows1252::encode(lines.isEmpty() ? QString() : lines.join(lineEnd) + lineEnd);
 
     // QSaveFile writes to a temporary file beside the target, flushes and syncs it
     // in commit() and only then renames it over the target. Its direct-write

@@ -1,0 +1,142 @@
+#include "protocol/ProtocolFile.h"
+
+#include "FileBytes.h"
+#include "platform/Errors.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct SplitCase {
+    const char* text;
+    QStringList lines;
+};
+
+TEST(ProtocolFileSplit, EveryKindOfLineEndEndsOneLine) {
+    const SplitCase cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\nb\n", {"a", "b"}},
+        {"a\rb\r", {"a", "b"}},
+        {"a\r\nb", {"a", "b"}},
+        {"\r\n", {""}},
+        {"\n\n", {"", ""}},
+        {"a\n\rb", {"a", "", "b"}},   // LF then CR are two breaks
+        {"a\r\r\nb", {"a", "", "b"}}, // a lone CR, then CR LF
+        {"a\r\n\r\nb\n", {"a", "", "b"}},
+    };
+    for (const SplitCase& c : cases)
+        EXPECT_EQ(ProtocolFile::splitLines(QString::fromLatin1(c.text)), c.lines)
+            << "text: " << QByteArray(c.text).toPercentEncoding().constData();
+}
+
+class ProtocolFileTest : public ::testing::Test {
+protected:
+    QString pathOf(const QString& name) const { return folder.filePath(name); }
+
+    QTemporaryDir folder;
+    const QString path = pathOf(QStringLiteral("Kronalt-Sicherungsdatei.txt"));
+};
+
+// "ä", "ß", "€" and "„" as single Windows-1252 bytes.
+const QByteArray specialBytes = "Z\xE4hler Stra\xDF"
+                                "e \x80 \x84Lauf\x93";
+const QString specialText = QStringLiteral("Zähler Straße € „Lauf“");
+
+TEST_F(ProtocolFileTest, ReadsTheSameLinesWhateverTheLineEnds) {
+    const QStringList expected = {QStringLiteral("1 Start 9.05,03"), specialText, QString(),
+                                  QStringLiteral("Ende")};
+    for (const char* lineEnd : {"\r\n", "\n", "\r"}) {
+        const QByteArray end(lineEnd);
+        writeBytes(path, "1 Start 9.05,03" + end + specialBytes + end + end + "Ende" + end);
+        EXPECT_EQ(ProtocolFile::read(path), expected)
+            << "line end: " << end.toPercentEncoding().constData();
+    }
+}
+
+TEST_F(ProtocolFileTest, WritesWindows1252WithCrLfAfterEveryLine) {
+    ProtocolFile::write(path, {specialText, QString(), QStringLiteral("Ω!")});
+    EXPECT_EQ(readBytes(path), specialBytes + "\r\n\r\n?!\r\n");
+    EXPECT_EQ(ProtocolFile::read(path),
+              QStringList({specialText, QString(), QStringLiteral("?!")}));
+}
+
+TEST_F(ProtocolFileTest, WritingNoLinesLeavesAnEmptyFile) {
+    writeBytes(path, "old\r\n");
+    ProtocolFile::write(path, {});
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(readBytes(path), QByteArray());
+    EXPECT_EQ(ProtocolFile::read(path), QStringList());
+}
+
+TEST_F(ProtocolFileTest, ReadingAMissingFileNamesItAndGivesTheSystemsReason) {
+    try {
+        ProtocolFile::read(path);
+        FAIL() << "no error";
+    } catch (const EFileError& error) {
+        const QString message = QString::fromLocal8Bit(error.what());
+        EXPECT_TRUE(message.contains(path)) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("No such file or directory")))
+            << message.toStdString();
+    }
+}
+
+TEST_F(ProtocolFileTest, WriteFailuresNameTheFileAndGiveTheReason) {
+    struct FailureCase {
+        QString target;
+        QString reason;
+    };
+    QDir(folder.path()).mkdir(QStringLiteral("occupied"));
+    const FailureCase cases[] = {
+        {pathOf(QStringLiteral("missing-folder/Kronalt-Sicherungsdatei.txt")),
+         QStringLiteral("No such file or directory")},
+        // A directory in the file's place: the rename could never succeed.
+        {pathOf(QStringLiteral("occupied")), QStringLiteral("directory")},
+    };
+    for (const FailureCase& c : cases) {
+        try {
+            ProtocolFile::write(c.target, {QStringLiteral("line")});
+            ADD_FAILURE() << "no error for " << c.target.toStdString();
+        } catch (const EFileError& error) {
+            const QString message = QString::fromLocal8Bit(error.what());
+            EXPECT_TRUE(message.contains(c.target)) << message.toStdString();
+            EXPECT_TRUE(message.contains(c.reason)) << message.toStdString();
+        }
+    }
+    EXPECT_TRUE(QFileInfo(pathOf(QStringLiteral("occupied"))).isDir());
+}
+
+TEST_F(ProtocolFileTest, AFailureBeforeTheReplaceLeavesTheOldFileWholeAndNoTemporaryBehind) {
+    const QByteArray old = "1 Start\r\n1 Stopp\r\n";
+    writeBytes(path, old);
+    EXPECT_THROW(
+        ProtocolFile::write(path, {QStringLiteral("new")}, [] { throw EFileError("interrupted"); }),
+        EFileError);
+    EXPECT_EQ(readBytes(path), old);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("Kronalt-Sicherungsdatei.txt")});
+}
+
+TEST_F(ProtocolFileTest, ACrashDuringTheWriteLeavesTheOldFileWhole) {
+    QByteArray old;
+    for (int i = 1; i <= 1000; ++i)
+        old += "Zeile " + QByteArray::number(i) + "\r\n";
+    writeBytes(path, old);
+    const QStringList replacement(5000, QStringLiteral("neue Zeile"));
+
+    // The child process dies with the new content written but not yet in place: the
+    // moment at which a write in place would have left a truncated protocol.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_DEATH(ProtocolFile::write(path, replacement, [] { std::abort(); }), "");
+    EXPECT_EQ(readBytes(path), old);
+
+    // Without the crash the same write does replace the file.
+    ProtocolFile::write(path, replacement);
+    EXPECT_EQ(ProtocolFile::read(path), replacement);
+}
+
+} // namespace

@@ -1,0 +1,246 @@
+#include "protocol/ProtocolPane.h"
+
+#include "FileBytes.h"
+#include "platform/Errors.h"
+#include "support/ErrorReportRecorder.h"
+
+#include <QAction>
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int visibleLines = 18;
+
+// The pane as the main window builds it, tall enough for the 18 lines that a loaded
+// protocol shows at its end, with the eight commands whose state it sets.
+class ProtocolPaneTest : public ::testing::Test {
+protected:
+    ProtocolPaneTest() {
+        QFont font(QStringLiteral("Courier New"));
+        font.setPixelSize(13);
+        Memo1->setFont(font);
+        Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+        Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        const int margins =
+            2 * (Memo1->frameWidth() + static_cast<int>(Memo1->document()->documentMargin()));
+        Memo1->resize(300, visibleLines * QFontMetrics(font).lineSpacing() + margins + 2);
+        window.show();
+        pane.UpdateProtocolCommands();
+    }
+
+    void writeBackup(const QByteArray& bytes) { writeBytes(pane.BackupFilePath(), bytes); }
+
+    // The line numbers at the top and the bottom of the view.
+    int topLine() const { return Memo1->cursorForPosition(QPoint(1, 1)).blockNumber(); }
+    int bottomLine() const {
+        return Memo1->cursorForPosition(QPoint(1, Memo1->viewport()->height() - 1)).blockNumber();
+    }
+
+    struct CommandStates {
+        bool textCommands; // New protocol, Save as, Select all, both exports
+        bool copy;
+    };
+    void expectCommands(CommandStates expected) const {
+        for (const QAbstractButton* button : {sbCLS, sbSave, bExcel, bWord})
+            EXPECT_EQ(button->isEnabled(), expected.textCommands)
+                << button->objectName().toStdString();
+        for (const QAction* action : {Selectall1, exportexcel1, exporttoWord1})
+            EXPECT_EQ(action->isEnabled(), expected.textCommands)
+                << action->objectName().toStdString();
+        EXPECT_EQ(CopytoClipboard1->isEnabled(), expected.copy);
+    }
+
+    template <typename T> T* control(const char* name) {
+        auto* object = new T(&window);
+        object->setObjectName(QLatin1String(name));
+        return object;
+    }
+
+    QTemporaryDir folder;
+    QWidget window;
+    QPlainTextEdit* Memo1 = control<QPlainTextEdit>("Memo1");
+    QToolButton* sbCLS = control<QToolButton>("sbCLS");
+    QToolButton* sbSave = control<QToolButton>("sbSave");
+    QAction* Selectall1 = control<QAction>("Selectall1");
+    QAction* CopytoClipboard1 = control<QAction>("CopytoClipboard1");
+    QAction* exportexcel1 = control<QAction>("exportexcel1");
+    QToolButton* bExcel = control<QToolButton>("bExcel");
+    QAction* exporttoWord1 = control<QAction>("exporttoWord1");
+    QToolButton* bWord = control<QToolButton>("bWord");
+    ProtocolPane pane{
+        *Memo1,
+        {sbCLS, sbSave, Selectall1, CopytoClipboard1, exportexcel1, bExcel, exporttoWord1, bWord},
+        folder.path() + QLatin1Char('/')};
+};
+
+QByteArray numberedLines(int count, const QByteArray& lineEnd) {
+    QByteArray bytes;
+    for (int i = 0; i < count; ++i)
+        bytes += "Zeile " + QByteArray::number(i) + lineEnd;
+    return bytes;
+}
+
+TEST_F(ProtocolPaneTest, BackupFileLiesBesideTheExecutable) {
+    EXPECT_EQ(pane.BackupFilePath(),
+              folder.path() + QStringLiteral("/Kronalt-Sicherungsdatei.txt"));
+}
+
+TEST_F(ProtocolPaneTest, BackupRoundTripKeepsTheLinesAndWritesCrLf) {
+    // "ä", "ß", "€" and "„" as Windows-1252 bytes, an empty line, a line without its break.
+    const QByteArray body[] = {"1 M\xFCller-L\xFC"
+                               "denscheid",
+                               "",
+                               "Stra\xDF"
+                               "e \x80 \x84"
+                               "A\x93"};
+    const QStringList lines = {QStringLiteral("1 Müller-Lüdenscheid"), QString(),
+                               QStringLiteral("Straße € „A“")};
+    for (const char* lineEnd : {"\r\n", "\n", "\r"}) {
+        writeBackup(body[0] + lineEnd + body[1] + lineEnd + body[2]);
+        pane.LoadBackupProtocol();
+        EXPECT_EQ(pane.lines(), lines) << QByteArray(lineEnd).toPercentEncoding().constData();
+
+        pane.SaveBackupProtocol();
+        EXPECT_EQ(readBytes(pane.BackupFilePath()),
+                  body[0] + "\r\n" + body[1] + "\r\n" + body[2] + "\r\n");
+    }
+}
+
+TEST_F(ProtocolPaneTest, LoadShowsTheLast18LinesOrAllFromTheTop) {
+    struct ViewCase {
+        int lines;
+        int topLine;
+    };
+    for (const ViewCase c :
+         {ViewCase{100, 82}, ViewCase{10, 0}, ViewCase{18, 0}, ViewCase{19, 1}}) {
+        writeBackup(numberedLines(c.lines, "\r\n"));
+        pane.LoadBackupProtocol();
+        EXPECT_EQ(pane.lines().size(), c.lines);
+        EXPECT_EQ(topLine(), c.topLine) << c.lines << " lines";
+        EXPECT_GE(bottomLine(), c.lines - 1) << c.lines << " lines";
+    }
+}
+
+TEST_F(ProtocolPaneTest, MissingOrUnreadableBackupLeavesThePaneEmptySilently) {
+    ErrorReportRecorder recorder;
+    pane.LoadBackupProtocol(); // no file
+    QDir(folder.path()).mkdir(QStringLiteral("Kronalt-Sicherungsdatei.txt"));
+    pane.LoadBackupProtocol(); // a directory in its place
+    pane.UpdateProtocolCommands();
+
+    EXPECT_EQ(Memo1->toPlainText(), QString());
+    EXPECT_TRUE(recorder.messages.isEmpty());
+    expectCommands({.textCommands = false, .copy = false});
+}
+
+TEST_F(ProtocolPaneTest, AddedLinesFollowEachOtherWithoutALeadingEmptyLine) {
+    pane.AddProtocolLine(QStringLiteral("1 Anna"));
+    pane.AddProtocolLine(QStringLiteral("H Start 9.05,03"));
+    pane.AddProtocolLine(QString());
+    EXPECT_EQ(pane.lines(), QStringList({QStringLiteral("1 Anna"),
+                                         QStringLiteral("H Start 9.05,03"), QString()}));
+
+    pane.SaveBackupProtocol();
+    EXPECT_EQ(readBytes(pane.BackupFilePath()), "1 Anna\r\nH Start 9.05,03\r\n\r\n");
+}
+
+TEST_F(ProtocolPaneTest, ALineTypedAfterTheLastBreakStaysWhole) {
+    pane.AddProtocolLine(QStringLiteral("1 Anna"));
+    Memo1->moveCursor(QTextCursor::End);
+    QTest::keyClicks(Memo1, QStringLiteral("Notiz"));
+    pane.AddProtocolLine(QStringLiteral("2 Bert"));
+    EXPECT_EQ(pane.lines(), QStringList({QStringLiteral("1 Anna"), QStringLiteral("Notiz"),
+                                         QStringLiteral("2 Bert")}));
+}
+
+TEST_F(ProtocolPaneTest, AddScrollsDownOneLineAndKeepsANewLineAtTheBottomInView) {
+    writeBackup(numberedLines(100, "\r\n"));
+    pane.LoadBackupProtocol();
+    Memo1->verticalScrollBar()->setValue(40);
+    pane.AddProtocolLine(QStringLiteral("neu"));
+    EXPECT_EQ(topLine(), 41);
+
+    QScrollBar* const scrollBar = Memo1->verticalScrollBar();
+    for (int i = 0; i < 3; ++i) {
+        scrollBar->setValue(scrollBar->maximum());
+        pane.AddProtocolLine(QStringLiteral("neu %1").arg(i));
+        EXPECT_GE(bottomLine(), pane.lines().size() - 1) << "after line " << i;
+    }
+}
+
+TEST_F(ProtocolPaneTest, AddLeavesTheUsersSelectionAlone) {
+    pane.AddProtocolLine(QStringLiteral("1 Anna"));
+    Memo1->moveCursor(QTextCursor::Start);
+    Memo1->moveCursor(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    pane.AddProtocolLine(QStringLiteral("2 Bert"));
+    EXPECT_EQ(Memo1->textCursor().selectedText(), QStringLiteral("1 Anna"));
+}
+
+TEST_F(ProtocolPaneTest, CommandStatesFollowThePane) {
+    expectCommands({.textCommands = false, .copy = false});
+
+    // A single empty line counts as not empty.
+    pane.AddProtocolLine(QString());
+    expectCommands({.textCommands = true, .copy = false});
+    pane.SaveBackupProtocol();
+    EXPECT_EQ(readBytes(pane.BackupFilePath()), "\r\n");
+
+    pane.AddProtocolLine(QStringLiteral("1 Anna"));
+    Memo1->setFocus();
+    Memo1->moveCursor(QTextCursor::End);
+    QTest::keyClick(Memo1, Qt::Key_Up, Qt::ShiftModifier);
+    // Selecting alone changes no command; the next refresh (as when the popup opens) does.
+    expectCommands({.textCommands = true, .copy = false});
+    pane.UpdateProtocolCommands();
+    expectCommands({.textCommands = true, .copy = true});
+
+    QTest::keyClick(Memo1, Qt::Key_End);
+    pane.UpdateProtocolCommands();
+    expectCommands({.textCommands = true, .copy = false});
+
+    Memo1->clear();
+    pane.UpdateProtocolCommands();
+    expectCommands({.textCommands = false, .copy = false});
+}
+
+TEST_F(ProtocolPaneTest, FailedSaveReachesTheErrorReportAndChangesNothing) {
+    ProtocolPane homeless{
+        *Memo1,
+        {sbCLS, sbSave, Selectall1, CopytoClipboard1, exportexcel1, bExcel, exporttoWord1, bWord},
+        folder.path() + QStringLiteral("/gone/")};
+    homeless.AddProtocolLine(QStringLiteral("1 Anna"));
+    const QString before = Memo1->toPlainText();
+
+    ErrorReportRecorder recorder;
+    QTimer::singleShot(0, Memo1, [&] { homeless.SaveBackupProtocol(); });
+    QCoreApplication::processEvents();
+
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_TRUE(recorder.messages[0].contains(homeless.BackupFilePath()));
+    EXPECT_TRUE(recorder.messages[0].contains(QStringLiteral("No such file or directory")));
+    EXPECT_EQ(Memo1->toPlainText(), before);
+}
+
+TEST(TimeStampFileName, IsYearMonthDayHourMinuteWithLeadingZeros) {
+    struct StampCase {
+        QDateTime time;
+        const char* name;
+    };
+    const StampCase cases[] = {
+        {QDateTime(QDate(2009, 11, 3), QTime(17, 5, 59)), "2009-11-03-17-05"},
+        {QDateTime(QDate(2026, 1, 2), QTime(0, 0)), "2026-01-02-00-00"},
+        {QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59, 999)), "2026-12-31-23-59"},
+    };
+    for (const StampCase& c : cases)
+        EXPECT_EQ(TimeStampFileName(c.time), QLatin1String(c.name));
+}
+
+} // namespace
