@@ -1,0 +1,92 @@
+#include "platform/RegistryValues.h"
+
+#include <QtEndian>
+#include <bit>
+
+namespace {
+
+[[noreturn]] void fail(const char* reason, QStringView name) {
+    throw ERegistryError(QStringLiteral("%1 '%2'").arg(QLatin1String(reason), name).toStdString());
+}
+
+} // namespace
+
+RegistryValue RegistryValue::dword(QString name, std::uint32_t value) {
+    QByteArray data(sizeof value, Qt::Uninitialized);
+    qToLittleEndian(value, data.data());
+    return {std::move(name), RegistryType::Dword, data};
+}
+
+RegistryValue RegistryValue::binaryDouble(QString name, double value) {
+    QByteArray data(sizeof value, Qt::Uninitialized);
+    qToLittleEndian(std::bit_cast<std::uint64_t>(value), data.data());
+    return {std::move(name), RegistryType::Binary, data};
+}
+
+RegistryValue RegistryValue::string(QString name, const QString& text) {
+    QByteArray data;
+    data.reserve((text.size() + 1) * 2);
+    for (const QChar character : text + QChar(u'\0')) {
+        const char16_t unit = qToLittleEndian(character.unicode());
+        data.append(reinterpret_cast<const char*>(&unit), sizeof unit);
+    }
+    return {std::move(name), RegistryType::String, data};
+}
+
+const RegistryValue* RegistryValues::find(QStringView name) const {
+    for (const RegistryValue& value : values_) {
+        if (name.compare(value.name, Qt::CaseInsensitive) == 0)
+            return &value;
+    }
+    return nullptr;
+}
+
+void RegistryValues::set(RegistryValue value) {
+    if (const RegistryValue* existing = find(value.name)) {
+        // Keep the stored spelling of the name, as the registry does.
+        auto& slot = values_[static_cast<std::size_t>(existing - values_.data())];
+        slot.type = value.type;
+        slot.data = std::move(value.data);
+    } else {
+        values_.push_back(std::move(value));
+    }
+}
+
+std::uint32_t RegistryValues::readDword(QStringView name) const {
+    const RegistryValue* value = find(name);
+    if (value == nullptr)
+        fail("Value not found:", name);
+    if (value->type != RegistryType::Dword || value->data.size() != sizeof(std::uint32_t))
+        fail("Invalid data type for", name);
+    return qFromLittleEndian<std::uint32_t>(value->data.constData());
+}
+
+double RegistryValues::readDouble(QStringView name) const {
+    const RegistryValue* value = find(name);
+    if (value == nullptr)
+        fail("Value not found:", name);
+    if (value->type != RegistryType::Binary || value->data.size() != sizeof(double))
+        fail("Invalid data type for", name);
+    return std::bit_cast<double>(qFromLittleEndian<std::uint64_t>(value->data.constData()));
+}
+
+void StoredRegistryKey::writeDword(QStringView name, std::uint32_t value) {
+    write(RegistryValue::dword(name.toString(), value));
+}
+
+void StoredRegistryKey::writeDouble(QStringView name, double value) {
+    write(RegistryValue::binaryDouble(name.toString(), value));
+}
+
+void StoredRegistryKey::write(RegistryValue value) {
+    RegistryValues updated = values_;
+    updated.set(value);
+    try {
+        store(updated, value);
+    } catch (const ERegistryError& refusal) {
+        throw ERegistryError(QStringLiteral("Failed to set data for '%1': %2")
+                                 .arg(value.name, QString::fromStdString(refusal.what()))
+                                 .toStdString());
+    }
+    values_ = std::move(updated);
+}

@@ -1,0 +1,280 @@
+#include "settings/SettingsStore.h"
+
+#include "platform/FileRegistry.h"
+#include "settings/StampTime.h"
+#include "support/FakeRegistry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <ostream>
+
+void PrintTo(const Settings& s, std::ostream* out) {
+    *out << "{Port " << int{s.Port} << ", Alg " << s.TriggerAlgorithm << ", Splits " << s.SplitLimit
+         << ", window " << s.window.x() << ',' << s.window.y() << ' ' << s.window.width() << 'x'
+         << s.window.height() << ", Sound " << s.SoundEnabled << ", C1 " << s.WindowColor << ", C2 "
+         << s.DigitColor << ", C3 " << s.DimDigitColor << ", Acc " << s.Acc << ", WaitStart "
+         << s.deadTimeMs << ", stamp " << s.stampTimeSet << '}';
+}
+
+namespace {
+
+const QString keyPath = QStringLiteral("\\Software\\Kronalt");
+
+const QStringList savedNames = {"Left",   "Top", "Width", "Height", "Sound", "Port",     "Alg",
+                                "Splits", "C1",  "C2",    "C3",     "Acc",   "WaitStart"};
+
+Settings designValues() {
+    Settings settings;
+    settings.Port = 0;
+    settings.TriggerAlgorithm = 0;
+    settings.SplitLimit = 0;
+    settings.window = QRect(0, 0, 800, 418);
+    settings.SoundEnabled = true;
+    settings.WindowColor = 0x000000;
+    settings.DigitColor = 0x00FFFF;
+    settings.DimDigitColor = 0x404040;
+    settings.Acc = 2;
+    settings.deadTimeMs = 0;
+    settings.stampTimeSet = false;
+    return settings;
+}
+
+// A key as a regular end of the program and a START leave it, with every value off its
+// design value, in reading order, each with what it changes.
+struct StoredSetting {
+    RegistryValue value;
+    std::function<void(Settings&)> apply;
+};
+
+std::vector<StoredSetting> completeKey() {
+    using V = RegistryValue;
+    return {
+        {V::dword("Port", 3), [](Settings& s) { s.Port = 3; }},
+        {V::dword("Alg", 2), [](Settings& s) { s.TriggerAlgorithm = 2; }},
+        {V::dword("Splits", 5), [](Settings& s) { s.SplitLimit = 5; }},
+        {V::dword("Left", 0xFFFFFF38), [](Settings& s) { s.window.moveLeft(-200); }},
+        {V::dword("Top", 80), [](Settings& s) { s.window.moveTop(80); }},
+        {V::dword("Width", 1024), [](Settings& s) { s.window.setWidth(1024); }},
+        {V::dword("Height", 600), [](Settings& s) { s.window.setHeight(600); }},
+        {V::dword("Sound", 0), [](Settings& s) { s.SoundEnabled = false; }},
+        {V::dword("C1", 0x0000FF), [](Settings& s) { s.WindowColor = 0x0000FF; }},
+        {V::dword("C2", 0xFFFFFF), [](Settings& s) { s.DigitColor = 0xFFFFFF; }},
+        {V::dword("C3", 0x808080), [](Settings& s) { s.DimDigitColor = 0x808080; }},
+        {V::dword("Acc", 1), [](Settings& s) { s.Acc = 1; }},
+        {V::dword("WaitStart", 2500), [](Settings& s) { s.deadTimeMs = 2500; }},
+        {V::binaryDouble("StampTime", 46372.5), [](Settings& s) { s.stampTimeSet = true; }},
+    };
+}
+
+// The design values with the first `count` values of the complete key read over them.
+Settings readUpTo(std::size_t count) {
+    Settings settings = designValues();
+    const auto key = completeKey();
+    for (std::size_t i = 0; i < count; ++i)
+        key[i].apply(settings);
+    return settings;
+}
+
+struct LoadCase {
+    const char* description;
+    // Turns the complete key into the stored one; none means no key at all.
+    std::function<void(std::vector<RegistryValue>&)> edit;
+    Settings expected;
+};
+
+void replace(std::vector<RegistryValue>& values, RegistryValue value) {
+    for (RegistryValue& stored : values) {
+        if (stored.name == value.name)
+            stored = value;
+    }
+}
+
+void removeValue(std::vector<RegistryValue>& values, const QString& name) {
+    std::erase_if(values, [&](const RegistryValue& value) { return value.name == name; });
+}
+
+TEST(LoadSettings, ReadsInOrderAndStopsAtTheFirstUnreadableValue) {
+    using V = RegistryValue;
+    const auto withPort = [] {
+        Settings settings = readUpTo(14);
+        settings.Port = 2;
+        return settings;
+    };
+    const auto withMinimumSize = [] {
+        Settings settings = readUpTo(14);
+        settings.window.setSize({800, 418});
+        return settings;
+    };
+    const auto withSoundOn = [] {
+        Settings settings = readUpTo(14);
+        settings.SoundEnabled = true;
+        return settings;
+    };
+    const LoadCase cases[] = {
+        {"no key", nullptr, designValues()},
+        {"empty key", [](auto& values) { values.clear(); }, designValues()},
+        {"complete key", [](auto&) {}, readUpTo(14)},
+        {"Splits missing", [](auto& values) { removeValue(values, "Splits"); }, readUpTo(2)},
+        {"Acc as REG_SZ", [](auto& values) { replace(values, V::string("Acc", "1")); },
+         readUpTo(11)},
+        {"only StampTime",
+         [](auto& values) { std::erase_if(values, [](auto& v) { return v.name != "StampTime"; }); },
+         designValues()},
+        {"Port 258", [](auto& values) { replace(values, V::dword("Port", 258)); }, withPort()},
+        {"Sound 7", [](auto& values) { replace(values, V::dword("Sound", 7)); }, withSoundOn()},
+        {"size below the minimum",
+         [](auto& values) {
+             replace(values, V::dword("Width", 640));
+             replace(values, V::dword("Height", 0xFFFFFFFF));
+         },
+         withMinimumSize()},
+        {"StampTime 0.0", [](auto& values) { replace(values, V::binaryDouble("StampTime", 0.0)); },
+         readUpTo(13)},
+        {"StampTime -0.0",
+         [](auto& values) { replace(values, V::binaryDouble("StampTime", -0.0)); }, readUpTo(13)},
+        {"StampTime missing", [](auto& values) { removeValue(values, "StampTime"); }, readUpTo(13)},
+        {"StampTime of 4 bytes",
+         [](auto& values) {
+             replace(values, {"StampTime", RegistryType::Binary, "\1\2\3\4"});
+         },
+         readUpTo(13)},
+        {"StampTime as REG_DWORD", [](auto& values) { replace(values, V::dword("StampTime", 1)); },
+         readUpTo(13)},
+    };
+    for (const auto& [description, edit, expected] : cases) {
+        SCOPED_TRACE(description);
+        FakeRegistry registry;
+        if (edit) {
+            std::vector<RegistryValue> values;
+            for (const StoredSetting& setting : completeKey())
+                values.push_back(setting.value);
+            edit(values);
+            registry.openKey(keyPath, RegistryOpenMode::CreateIfMissing);
+            for (const RegistryValue& value : values)
+                registry.setValue(keyPath, value);
+        }
+        Settings settings;
+        LoadSettings(registry, keyPath, settings);
+        EXPECT_EQ(settings, expected);
+        EXPECT_EQ(registry.hasKey(keyPath), edit != nullptr);
+    }
+}
+
+TEST(LoadSettings, BrokenKeyFileGivesDesignValuesAndStaysAsItIs) {
+    QTemporaryDir folder;
+    FileRegistry registry(folder.path());
+    const QString file = registry.fileOfKey(keyPath);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    QFile broken(file);
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("Windows Registry Editor Version 5.00\r\n\r\n"
+                 "[HKEY_CURRENT_USER\\Software\\Kronalt]\r\n\"Port\"=dword:3\r\n");
+    broken.close();
+    const QDateTime written = QFileInfo(file).lastModified();
+    const qint64 size = QFileInfo(file).size();
+
+    Settings settings;
+    LoadSettings(registry, keyPath, settings);
+    EXPECT_EQ(settings, designValues());
+    EXPECT_EQ(ReadStampTime(registry, keyPath), std::nullopt);
+    EXPECT_EQ(QFileInfo(file).lastModified(), written);
+    EXPECT_EQ(QFileInfo(file).size(), size);
+}
+
+Settings everyValueChanged() {
+    Settings settings;
+    settings.Port = 255;
+    settings.TriggerAlgorithm = 1;
+    settings.SplitLimit = 9999;
+    settings.window = QRect(-1920, -5, 1280, 1024);
+    settings.SoundEnabled = false;
+    settings.WindowColor = 0xFF00000F;
+    settings.DigitColor = 0x0000FF;
+    settings.DimDigitColor = 0x123456;
+    settings.Acc = 7;
+    settings.deadTimeMs = 600000;
+    return settings;
+}
+
+void expectRoundTrip(Registry& registry, const std::function<QStringList()>& storedNames) {
+    const Settings saved = everyValueChanged();
+    SaveSettings(registry, keyPath, saved);
+    EXPECT_EQ(storedNames(), savedNames);
+
+    Settings loaded;
+    LoadSettings(registry, keyPath, loaded);
+    EXPECT_EQ(loaded, saved);
+
+    // Saving leaves the stamp of an open run alone.
+    ASSERT_TRUE(WriteStampTime(registry, keyPath, 46372.25));
+    SaveSettings(registry, keyPath, designValues());
+    EXPECT_EQ(storedNames(), savedNames + QStringList{"StampTime"});
+    LoadSettings(registry, keyPath, loaded);
+    Settings expected = designValues();
+    expected.stampTimeSet = true;
+    EXPECT_EQ(loaded, expected);
+}
+
+TEST(SaveSettings, EveryValueComesBackThroughTheFake) {
+    FakeRegistry registry;
+    expectRoundTrip(registry, [&] { return registry.valueNames(keyPath); });
+}
+
+TEST(SaveSettings, EveryValueComesBackThroughTheKeyFile) {
+    QTemporaryDir folder;
+    FileRegistry registry(folder.path());
+    const auto storedNames = [&] {
+        QFile file(registry.fileOfKey(keyPath));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        QStringList names;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            if (line.startsWith('"'))
+                names.append(QString::fromUtf8(line.mid(1, line.indexOf('"', 1) - 1)));
+        }
+        return names;
+    };
+    expectRoundTrip(registry, storedNames);
+}
+
+TEST(SaveSettings, RefusedWriteStopsAtThatValueAndIsReported) {
+    FakeRegistry registry;
+    for (const StoredSetting& setting : completeKey())
+        registry.setValue(keyPath, setting.value);
+    const RegistryValues before = registry.values(keyPath);
+
+    registry.refuseWritesOf = "Port";
+    try {
+        SaveSettings(registry, keyPath, designValues());
+        FAIL() << "no failure reported";
+    } catch (const ERegistryError& failure) {
+        EXPECT_NE(std::string(failure.what()).find("'Port'"), std::string::npos) << failure.what();
+    }
+    const RegistryValues after = registry.values(keyPath);
+    for (const QString& name : savedNames) {
+        const bool written = savedNames.indexOf(name) < savedNames.indexOf("Port");
+        EXPECT_EQ(*after.find(name) == *before.find(name), !written) << name.toStdString();
+    }
+}
+
+TEST(SaveSettings, KeyThatCannotBeCreatedGetsNothingAndNoReport) {
+    FakeRegistry registry;
+    registry.refuseCreate = true;
+    EXPECT_NO_THROW(SaveSettings(registry, keyPath, designValues()));
+    EXPECT_FALSE(registry.hasKey(keyPath));
+}
+
+TEST(SettingsKeyPath, FollowsTheExecutableName) {
+    EXPECT_EQ(SettingsKeyPath("Kronalt"), QStringLiteral("\\Software\\Kronalt"));
+    EXPECT_EQ(SettingsKeyPath("Kronalt-Halle 2"), QStringLiteral("\\Software\\Kronalt-Halle 2"));
+
+    FakeRegistry registry;
+    SaveSettings(registry, SettingsKeyPath("Kronalt"), everyValueChanged());
+    Settings renamed;
+    LoadSettings(registry, SettingsKeyPath("Kronalt2"), renamed);
+    EXPECT_EQ(renamed, designValues());
+}
+
+} // namespace
