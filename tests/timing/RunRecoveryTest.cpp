@@ -1,0 +1,196 @@
+#include "settings/StampTime.h"
+#include "support/ModalDialogDriver.h"
+#include "timing/RunWindow.h"
+#include "timing/TFormTimer.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(RunRecoveryArithmetic, ElapsedTimeIsAbsoluteAndRoundsHalfToEven) {
+    struct Case {
+        double milliseconds; // exactly representable as a fraction of a day
+        std::int64_t expected;
+    };
+    const Case cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {90000.0, 90000}};
+    for (const Case& c : cases) {
+        const double days = c.milliseconds / 86400000.0;
+        ASSERT_EQ(days * 86400000.0, c.milliseconds);
+        EXPECT_EQ(ElapsedMilliseconds(days, 0.0), c.expected) << c.milliseconds;
+        EXPECT_EQ(ElapsedMilliseconds(0.0, days), c.expected) << "clock set back";
+    }
+    // 90 s on a real date: the difference of two large day counts still rounds exactly.
+    const QDateTime start(QDate(2026, 12, 16), QTime(9, 5, 3));
+    EXPECT_EQ(ElapsedMilliseconds(DateTimeToOleDate(start.addSecs(90)), DateTimeToOleDate(start)),
+              90000);
+    EXPECT_EQ(ElapsedMilliseconds(1e300, 0.0), std::nullopt);
+    EXPECT_EQ(ElapsedMilliseconds(std::nan(""), 0.0), std::nullopt);
+}
+
+TEST(RunRecoveryArithmetic, ResumeStartTickWrapsLikeTheCounter) {
+    EXPECT_EQ(ResumeStartTick(100'000u, 90'000), 10'000u);
+    EXPECT_EQ(ResumeStartTick(5'000u, 90'000), 4'294'882'296u);
+    // 50 days is more than one turn of the counter.
+    const std::int64_t fiftyDays = 50LL * 86'400'000;
+    EXPECT_EQ(tickDifference(1'000u, ResumeStartTick(1'000u, fiftyDays)),
+              static_cast<std::int32_t>(static_cast<std::uint32_t>(fiftyDays)));
+}
+
+class RunRecoveryTest : public ::testing::Test {
+protected:
+    RunRecoveryTest() {
+        // The program ended while a run was going: its START's stamp is stored and the
+        // start-up has shown the recovery button.
+        w.platform.registry.setValue(
+            RunWindow::keyPath,
+            RegistryValue::binaryDouble(QStringLiteral("StampTime"), DateTimeToOleDate(start)));
+        w.sbRet->setVisible(true);
+        w.platform.wallClock.value = start.addSecs(90);
+        w.platform.ticks.value = 5'000; // a fresh boot: the run began before the counter did
+        w.protocol->setLines({QStringLiteral("     Nr. : 3 Anna"),
+                              QStringLiteral("H  Start : 00:00.00,00   9:05.03")});
+    }
+
+    // Answers the dialog with splitsTaken and "Erneuern" (or "Nein"), noting what it showed.
+    void answerRecovery(int splitsTaken, bool resume) {
+        whenModalShows<TFormTimer>([this, splitsTaken, resume](TFormTimer& dialog) {
+            shownTime = dialog.strTimer->text();
+            lapsMaximum = dialog.seLaps->maximum();
+            cancelHasFocus = dialog.focusWidget() == dialog.bCancel;
+            clockRunning = dialog.Clock->isActive();
+            dialog.seLaps->setValue(splitsTaken);
+            (resume ? dialog.bOK : dialog.bCancel)->click();
+        });
+        w.Drucker1->trigger();
+    }
+
+    const QDateTime start{QDate(2026, 12, 16), QTime(9, 5, 3)};
+    RunWindow w;
+    QString shownTime;
+    int lapsMaximum = -1;
+    bool cancelHasFocus = false;
+    bool clockRunning = false;
+};
+
+TEST_F(RunRecoveryTest, ResumedRunCountsFromItsFirstStart) {
+    answerRecovery(0, true);
+    EXPECT_EQ(shownTime, QStringLiteral("1.30,00"));
+    EXPECT_EQ(lapsMaximum, TFormTimer::noLimitMaximumSplits);
+    EXPECT_TRUE(cancelHasFocus);
+    EXPECT_TRUE(clockRunning);
+    EXPECT_FALSE(w.recovery->FormTimer()->Clock->isActive()) << "stopped when the dialog closed";
+
+    EXPECT_TRUE(w.mStop->isEnabled());
+    EXPECT_TRUE(w.Clock->isActive());
+    EXPECT_FALSE(w.sbRet->isVisibleTo(&w.window));
+    EXPECT_EQ(w.protocolLines().size(), 2) << "resuming writes no line";
+    EXPECT_EQ(w.storedStamp(), DateTimeToOleDate(start)) << "the first START's stamp stays";
+
+    w.platform.ticks.advance(1500);
+    w.controller->ClockTimer();
+    EXPECT_EQ(w.shownTime(1), QStringLiteral("00:01.31,50"));
+    w.mLAP->trigger();
+    w.platform.ticks.advance(500);
+    w.mStop->trigger();
+    EXPECT_EQ(w.protocolLines().mid(2), (QStringList{
+                                            QStringLiteral("H  Split :     1.31,50   1.    0,00"),
+                                            QStringLiteral("H  Stopp :     1.32,00   2.    0,50"),
+                                        }));
+}
+
+TEST_F(RunRecoveryTest, ResumedRunContinuesItsSplitCount) {
+    answerRecovery(2, true);
+    EXPECT_EQ(w.bLAP->text(), QStringLiteral("SPLIT 3"));
+    EXPECT_EQ(w.controller->fields().SplitCount, 2);
+    w.platform.ticks.advance(10'000);
+    w.mLAP->trigger();
+    // The lap is measured from the recomputed start, as the last split's tick is lost.
+    EXPECT_EQ(w.protocolLines().constLast(), QStringLiteral("H  Split :     1.40,00   3. 1.40,00"));
+}
+
+TEST_F(RunRecoveryTest, RefusedRecoveryCanBeOfferedAgainLater) {
+    answerRecovery(0, false);
+    EXPECT_TRUE(w.sbRet->isVisibleTo(&w.window));
+    EXPECT_TRUE(w.mStart->isEnabled());
+    EXPECT_FALSE(w.Clock->isActive());
+    EXPECT_EQ(w.storedStamp(), DateTimeToOleDate(start));
+
+    w.platform.wallClock.value = start.addSecs(150);
+    answerRecovery(0, false);
+    EXPECT_EQ(shownTime, QStringLiteral("2.30,00"));
+}
+
+TEST_F(RunRecoveryTest, SplitLimitCapsTheSplitsAlreadyTaken) {
+    w.settings.SplitLimit = 4;
+    answerRecovery(7, true);
+    EXPECT_EQ(lapsMaximum, 3);
+    EXPECT_EQ(w.controller->fields().SplitCount, 3);
+    EXPECT_FALSE(w.mLAP->isEnabled());
+    EXPECT_FALSE(w.bLAP->isEnabled());
+    EXPECT_EQ(w.bLAP->text(), QStringLiteral("SPLIT"));
+    EXPECT_TRUE(w.mStop->isEnabled());
+}
+
+TEST_F(RunRecoveryTest, WallClockSetBackStillGivesThePositiveTime) {
+    w.platform.wallClock.value = start.addSecs(-90);
+    answerRecovery(0, true);
+    EXPECT_EQ(shownTime, QStringLiteral("1.30,00"));
+}
+
+TEST_F(RunRecoveryTest, DialogCountsOnWhileItIsOpen) {
+    whenModalShows<TFormTimer>([this](TFormTimer& dialog) {
+        w.platform.ticks.advance(2340);
+        QMetaObject::invokeMethod(dialog.Clock, "timeout");
+        shownTime = dialog.strTimer->text();
+        dialog.reject();
+    });
+    w.recovery->sbRetClick();
+    EXPECT_EQ(shownTime, QStringLiteral("1.32,34"));
+}
+
+TEST_F(RunRecoveryTest, RecoveryDuringARunRederivesItsStart) {
+    w.mStart->trigger(); // stores a new stamp: the run to be re-derived
+    const std::uint32_t firstStart = w.controller->fields().StartTick;
+    w.platform.wallClock.value = w.platform.wallClock.value.addSecs(60);
+    w.platform.ticks.advance(59'000); // the counter lost a second against the wall clock
+    const QStringList lines = w.protocolLines();
+    answerRecovery(1, true);
+    EXPECT_EQ(w.controller->fields().StartTick, firstStart - 1000);
+    EXPECT_EQ(w.controller->fields().SplitCount, 1);
+    EXPECT_EQ(w.protocolLines(), lines);
+}
+
+TEST_F(RunRecoveryTest, NothingToOfferWithoutAnOpenRun) {
+    const auto offerNothing = [this] {
+        bool shown = false;
+        // Should the dialog show after all, this closes it so that the test fails instead
+        // of hanging; it dies with the check, so it can never answer a later dialog.
+        QTimer closeAnyDialog;
+        closeAnyDialog.setSingleShot(true);
+        QObject::connect(&closeAnyDialog, &QTimer::timeout, [&shown] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                shown = true;
+                dialog->reject();
+            }
+        });
+        closeAnyDialog.start(0);
+        w.recovery->sbRetClick();
+        return shown;
+    };
+    RunWindow fresh;
+    fresh.platform.wallClock.value = start;
+    EXPECT_FALSE(fresh.platform.registry.hasKey(RunWindow::keyPath));
+    fresh.recovery->sbRetClick(); // no key: returns at once
+    w.platform.registry.setValue(RunWindow::keyPath,
+                                 RegistryValue::binaryDouble(QStringLiteral("StampTime"), 0.0));
+    EXPECT_FALSE(offerNothing()) << "stamp 0";
+    w.platform.registry.setValue(RunWindow::keyPath,
+                                 RegistryValue::dword(QStringLiteral("StampTime"), 1));
+    EXPECT_FALSE(offerNothing()) << "unreadable stamp";
+    EXPECT_TRUE(w.mStart->isEnabled());
+}
+
+} // namespace

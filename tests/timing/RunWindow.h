@@ -1,0 +1,67 @@
+#pragma once
+
+#include "controls/TBitBtnWithColor.h"
+#include "controls/TLed.h"
+#include "protocol/ProtocolPane.h"
+#include "settings/Settings.h"
+#include "settings/StampTime.h"
+#include "support/FakePlatform.h"
+#include "timing/RunController.h"
+#include "timing/RunRecovery.h"
+#include "timing/TimeDisplay.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QWidget>
+#include <memory>
+
+// The run part of the main window on its own: the run controls, the display and
+// the protocol pane in a plain widget, driven by fake time and a fake registry.
+class RunWindow {
+public:
+    static inline const QString keyPath = QStringLiteral("\\Software\\Kronalt");
+
+    RunWindow();
+    RunWindow(const RunWindow&) = delete;
+    RunWindow& operator=(const RunWindow&) = delete;
+
+    // Shows the window and makes it the active one, which shortcuts need.
+    void showActive();
+
+    QStringList protocolLines() const { return protocol->lines(); }
+    // Row 1 or 2 of the display as "hh:mm.ss,hh", read from its digits.
+    QString shownTime(int row) const;
+    std::optional<double> storedStamp() { return ReadStampTime(platform.registry, keyPath); }
+
+    FakePlatform platform;
+    Settings settings;
+    QWidget window;
+
+    TBitBtnWithColor *bSTART, *bLAP, *bSTOP, *bRESET;
+    QAction *mStart, *mLAP, *mStop, *mReset, *Drucker1;
+    QLineEdit* editStartN;
+    QSpinBox* seStartN;
+    QPushButton* bCFG;
+    TLed* LedSignal;
+    QLabel* LabelGesperrt;
+    QTimer* TimerGesperrt;
+    QTimer* Clock;
+    QToolButton* sbRet;
+    QWidget* PanelTimerOwner;
+    TimeDisplay* display;
+    QPlainTextEdit* Memo1;
+
+    std::unique_ptr<ProtocolPane> protocol;
+    std::unique_ptr<RunController> controller;
+    std::unique_ptr<RunRecovery> recovery;
+
+private:
+    ProtocolCommandControls makeProtocolCommands();
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QTime>
+
+// The lines a run writes into the time protocol. Times arrive already in their
+// text form, so these functions only lay the columns out; widths are minimums
+// with the text right-aligned, and a longer text is never cut.
+namespace ProtocolLines {
+
+// "H" for a command given by hand, "A" for one given by the light barrier.
+QString Mark(bool barrierEventActive);
+
+// The time of day of a start, e.g. " 9:05.03": minutes and seconds always have
+// two digits, an hour below 10 keeps its leading blank.
+QString TimeOfDay(const QTime& time);
+
+QString NumberLine(int runNumber, const QString& name);
+QString StartLine(const QString& mark, const QString& timeOfDay);
+QString SplitLine(const QString& mark, const QString& runTime, int splitNumber,
+                  const QString& lapTime);
+// The stop line of a run without splits.
+QString StopLine(const QString& mark, const QString& runTime);
+// The stop line after splits: it closes lap `lapNumber`.
+QString StopLine(const QString& mark, const QString& runTime, int lapNumber,
+                 const QString& lapTime);
+
+} // namespace ProtocolLines

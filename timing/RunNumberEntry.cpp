@@ -1,0 +1,71 @@
+#include "timing/RunNumberEntry.h"
+
+#include <QAction>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <algorithm>
+
+RunNumberEntry::RunNumberEntry(QLineEdit* editStartN_, QSpinBox* seStartN_, QAction* mReset_,
+                               QWidget* focusTarget_, QObject* parent)
+    : QObject(parent), editStartN(editStartN_), seStartN(seStartN_), mReset(mReset_),
+      focusTarget(focusTarget_) {
+    editStartN->installEventFilter(this);
+}
+
+int RunNumberEntry::runNumber() const {
+    bool isNumber = false;
+    const int typed = seStartN->cleanText().toInt(&isNumber);
+    if (!isNumber)
+        return seStartN->minimum();
+    return std::clamp(typed, seStartN->minimum(), seStartN->maximum());
+}
+
+void RunNumberEntry::advance() {
+    const int current = runNumber();
+    // The last number is reused rather than wrapping round.
+    seStartN->setValue(current < seStartN->maximum() ? current + 1 : current);
+}
+
+QString RunNumberEntry::name() const {
+    return editStartN->text();
+}
+
+void RunNumberEntry::editStartNEnter() {
+    // Delete has to reach the field: the reset item's shortcut would take the key
+    // even while the item is disabled.
+    mReset->setShortcut(QKeySequence());
+}
+
+void RunNumberEntry::editStartNExit() {
+    mReset->setShortcut(QKeySequence(Qt::Key_Delete));
+    bool isNumber = false;
+    const int typed = editStartN->text().toInt(&isNumber);
+    if (isNumber)
+        seStartN->setValue(typed); // the spin box keeps it within its range
+}
+
+void RunNumberEntry::editStartNKeyDown(const QKeyEvent& event) {
+    if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter)
+        focusTarget->setFocus(); // ends the entry, which commits a typed number
+}
+
+bool RunNumberEntry::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != editStartN)
+        return false;
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        editStartNEnter();
+        break;
+    case QEvent::FocusOut:
+        editStartNExit();
+        break;
+    case QEvent::KeyPress:
+        editStartNKeyDown(static_cast<const QKeyEvent&>(*event));
+        break;
+    default:
+        break;
+    }
+    return false;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QObject>
+
+class QAction;
+class QKeyEvent;
+class QLineEdit;
+class QSpinBox;
+class QWidget;
+
+// The entry of the next run's number and name. The name field doubles as a quick
+// way to type a number: leaving it with an integer in it sets the run number.
+class RunNumberEntry final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int firstRunNumber = 1;
+    static constexpr int lastRunNumber = 1000000;
+
+    // focusTarget takes the focus when Enter ends the entry.
+    RunNumberEntry(QLineEdit* editStartN, QSpinBox* seStartN, QAction* mReset, QWidget* focusTarget,
+                   QObject* parent = nullptr);
+
+    // The run number; a spin box text that is not an integer counts as the first number.
+    int runNumber() const;
+    // Moves on to the next run's number, staying at the last one.
+    void advance();
+    QString name() const;
+
+    void editStartNEnter();
+    void editStartNExit();
+    void editStartNKeyDown(const QKeyEvent& event);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QLineEdit* editStartN;
+    QSpinBox* seStartN;
+    QAction* mReset;
+    QWidget* focusTarget;
+};

@@ -1,0 +1,54 @@
+#include "timing/RunRecovery.h"
+
+#include "platform/TickCounter.h"
+#include "platform/WallClock.h"
+#include "settings/StampTime.h"
+#include "timing/RunController.h"
+#include "timing/TFormTimer.h"
+
+#include <QSpinBox>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double millisecondsPerDay = 86400000.0;
+
+} // namespace
+
+std::optional<std::int64_t> ElapsedMilliseconds(double now, double stamp) {
+    // rint rounds an exact half to the even neighbour in the default rounding mode.
+    const double elapsed = std::rint(std::fabs(now - stamp) * millisecondsPerDay);
+    // 2^63 itself is not representable in a signed 64-bit count.
+    constexpr double beyondInt64 = 9223372036854775808.0;
+    if (!(elapsed < beyondInt64))
+        return std::nullopt; // also a NaN
+    return static_cast<std::int64_t>(elapsed);
+}
+
+std::uint32_t ResumeStartTick(std::uint32_t ticksNow, std::int64_t elapsed) {
+    return ticksNow - static_cast<std::uint32_t>(static_cast<std::uint64_t>(elapsed));
+}
+
+RunRecovery::RunRecovery(QWidget* window, RunController& controller_, const TickCounter& ticks_,
+                         const WallClock& wallClock_, Registry& registry_, QString settingsKeyPath_,
+                         const Settings& settings)
+    : QObject(window), controller(controller_), ticks(ticks_), wallClock(wallClock_),
+      registry(registry_), settingsKeyPath(std::move(settingsKeyPath_)),
+      formTimer(new TFormTimer(ticks_, settings, window)) {}
+
+void RunRecovery::sbRetClick() {
+    const std::optional<double> stamp = ReadStampTime(registry, settingsKeyPath);
+    if (!stamp || *stamp == 0.0)
+        return; // no run was left open
+    // The wall clock first, then the counter, so the time between them counts for the run.
+    const double now = DateTimeToOleDate(wallClock.now());
+    const std::optional<std::int64_t> elapsed = ElapsedMilliseconds(now, *stamp);
+    if (!elapsed)
+        return;
+    const std::uint32_t resumeStartTick = ResumeStartTick(ticks.now(), *elapsed);
+    formTimer->setResumeStartTick(resumeStartTick);
+    if (formTimer->exec() != QDialog::Accepted)
+        return; // refused: the stamp stays, so the run can still be resumed later
+    controller.ResumeRun(resumeStartTick, formTimer->seLaps->value());
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+class QWidget;
+class Registry;
+class RunController;
+class TFormTimer;
+class TickCounter;
+class WallClock;
+struct Settings;
+
+// The milliseconds between two OLE Automation dates (days since 30 December 1899),
+// never negative, so a wall clock set back after START still gives a run time; an
+// exact half rounds to the even neighbour. Nothing for dates whose distance no
+// 64-bit count can hold (or that are not numbers at all).
+std::optional<std::int64_t> ElapsedMilliseconds(double now, double stamp);
+
+// The tick at which a run that has been going for `elapsed` ms would have started,
+// on the counter that now reads `ticksNow`; modulo 2^32 like every tick.
+std::uint32_t ResumeStartTick(std::uint32_t ticksNow, std::int64_t elapsed);
+
+// Resumes a run that was still going when the program last ended, from the wall
+// clock of its START that the settings key keeps as StampTime.
+class RunRecovery final : public QObject {
+    Q_OBJECT
+public:
+    // window: the main window, over which the dialog is centred.
+    RunRecovery(QWidget* window, RunController& controller, const TickCounter& ticks,
+                const WallClock& wallClock, Registry& registry, QString settingsKeyPath,
+                const Settings& settings);
+
+    // Offers the interrupted run with its time counting on, and resumes it on
+    // "Erneuern". Without a stored stamp there is no run to offer and nothing shows.
+    void sbRetClick();
+
+    TFormTimer* FormTimer() const { return formTimer; }
+
+private:
+    RunController& controller;
+    const TickCounter& ticks;
+    const WallClock& wallClock;
+    Registry& registry;
+    QString settingsKeyPath;
+    TFormTimer* formTimer;
+};

@@ -1,0 +1,87 @@
+#include "timing/TFormTimer.h"
+
+#include "platform/TickCounter.h"
+#include "settings/Settings.h"
+#include "timing/TimeText.h"
+
+#include <QFont>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+
+TFormTimer::TFormTimer(const TickCounter& ticks_, const Settings& settings_, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      ticks(ticks_), settings(settings_) {
+    setObjectName(QStringLiteral("FormTimer"));
+    setWindowTitle(QStringLiteral("Erneuern timer"));
+    setFixedSize(146, 97);
+
+    strTimer = new QLabel(QStringLiteral("0:00"), this);
+    strTimer->setGeometry(8, 8, 129, 20);
+    strTimer->setAlignment(Qt::AlignCenter);
+    strTimer->setAutoFillBackground(true);
+    QPalette timerPalette = strTimer->palette();
+    timerPalette.setColor(QPalette::Window, Qt::black);
+    timerPalette.setColor(QPalette::WindowText, Qt::yellow);
+    strTimer->setPalette(timerPalette);
+    QFont timerFont(QStringLiteral("MS Sans Serif"));
+    timerFont.setPixelSize(16);
+    timerFont.setBold(true);
+    strTimer->setFont(timerFont);
+
+    Label1 = new QLabel(QStringLiteral("Splitanzahl:"), this);
+    Label1->move(16, 36);
+
+    seLaps = new QSpinBox(this);
+    seLaps->setGeometry(80, 32, 57, 22);
+    seLaps->setRange(0, 0);
+
+    bOK = new QPushButton(QStringLiteral("Erneuern"), this);
+    bOK->setGeometry(8, 64, 65, 25);
+    bOK->setAutoDefault(false);
+    connect(bOK, &QPushButton::clicked, this, &TFormTimer::bOKClick);
+
+    // Enter and Escape both refuse: resuming a run takes a deliberate click.
+    bCancel = new QPushButton(QStringLiteral("Nein"), this);
+    bCancel->setGeometry(80, 64, 57, 25);
+    bCancel->setDefault(true);
+    connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    Clock = new QTimer(this);
+    Clock->setTimerType(Qt::PreciseTimer);
+    Clock->setInterval(10);
+    connect(Clock, &QTimer::timeout, this, &TFormTimer::ClockTimer);
+}
+
+void TFormTimer::FormShow() {
+    bCancel->setFocus();
+    const int limit = settings.SplitLimit;
+    // A run with at most N laps has at most N - 1 splits behind it.
+    seLaps->setMaximum(limit > 0 ? limit - 1 : noLimitMaximumSplits);
+    ClockTimer(); // no stale time from the last use, not even for 10 ms
+    Clock->start();
+}
+
+void TFormTimer::ClockTimer() {
+    strTimer->setText(TimeToText(tickDifference(ticks.now(), ResumeStartTick), settings.Acc));
+}
+
+void TFormTimer::bOKClick() {
+    accept();
+}
+
+void TFormTimer::FormClose() {
+    Clock->stop();
+}
+
+void TFormTimer::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TFormTimer::hideEvent(QHideEvent* event) {
+    FormClose();
+    QDialog::hideEvent(event);
+}

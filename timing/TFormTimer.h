@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDialog>
+#include <cstdint>
+
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QTimer;
+class TickCounter;
+struct Settings;
+
+// The recovery dialog: shows an interrupted run's time counting on and asks for
+// the number of splits already taken. Created once and reused; the split count
+// stays from one use to the next.
+class TFormTimer final : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int noLimitMaximumSplits = 9999;
+
+    TFormTimer(const TickCounter& ticks, const Settings& settings, QWidget* parent);
+
+    // The start tick the interrupted run would have on the present tick counter.
+    void setResumeStartTick(std::uint32_t tick) { ResumeStartTick = tick; }
+
+    void FormShow();
+    void ClockTimer();
+    void bOKClick();
+    void FormClose();
+
+    QLabel* strTimer;
+    QLabel* Label1;
+    QSpinBox* seLaps;
+    QPushButton* bOK;
+    QPushButton* bCancel;
+    QTimer* Clock;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    const TickCounter& ticks;
+    const Settings& settings;
+    std::uint32_t ResumeStartTick = 0;
+};
