@@ -48,6 +48,10 @@ private:
     QString keyName_;
 };
 
+QString fileOfKeyNames(const QString& root, const QStringList& names) {
+    return root + u'/' + names.join(u'/') + QStringLiteral(".reg");
+}
+
 RegistryValues readValues(const QString& fileName, const QString& keyName) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
@@ -71,14 +75,14 @@ QString FileRegistry::defaultRootFolder() {
 
 QString FileRegistry::fileOfKey(const QString& path) const {
     const auto names = splitKeyPath(path);
-    return names ? root_ + u'/' + names->join(u'/') + QStringLiteral(".reg") : QString();
+    return names ? fileOfKeyNames(root_, *names) : QString();
 }
 
 std::unique_ptr<RegistryKey> FileRegistry::openKey(const QString& path, RegistryOpenMode mode) {
     const auto names = splitKeyPath(path);
     if (!names)
         return nullptr;
-    const QString fileName = fileOfKey(path);
+    const QString fileName = fileOfKeyNames(root_, *names);
     const QString keyName = rootKeyName + u'\\' + names->join(u'\\');
 
     if (QFileInfo::exists(fileName))

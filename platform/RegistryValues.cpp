@@ -1,6 +1,7 @@
 #include "platform/RegistryValues.h"
 
 #include <QtEndian>
+#include <algorithm>
 #include <bit>
 
 namespace {
@@ -42,11 +43,13 @@ const RegistryValue* RegistryValues::find(QStringView name) const {
 }
 
 void RegistryValues::set(RegistryValue value) {
-    if (const RegistryValue* existing = find(value.name)) {
+    const auto existing = std::ranges::find_if(values_, [&](const RegistryValue& stored) {
+        return stored.name.compare(value.name, Qt::CaseInsensitive) == 0;
+    });
+    if (existing != values_.end()) {
         // Keep the stored spelling of the name, as the registry does.
-        auto& slot = values_[static_cast<std::size_t>(existing - values_.data())];
-        slot.type = value.type;
-        slot.data = std::move(value.data);
+        existing->type = value.type;
+        existing->data = std::move(value.data);
     } else {
         values_.push_back(std::move(value));
     }
