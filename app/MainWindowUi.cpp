@@ -3,6 +3,7 @@
 #include "app/ToolIcons.h"
 #include "controls/TBitBtnWithColor.h"
 #include "controls/TColor.h"
+#include "controls/MnemonicLabel.h"
 #include "controls/TLed.h"
 #include "timing/TimeDisplay.h"
 
@@ -40,6 +41,9 @@ private:
 
 QFont font(const QString& family, int pixelSize, bool bold) {
     QFont result(family);
+    // Where the old bitmap font is missing, the metric twin of Arial is closer to it
+    // than the desktop's default sans.
+    result.setFamilies({family, QStringLiteral("Arial")});
     result.setPixelSize(pixelSize);
     result.setBold(bold);
     return result;
@@ -66,6 +70,13 @@ QLabel* makeLabel(QWidget* parent, const QString& text, QPoint place, bool right
     label->move(place);
     if (rightAligned)
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+QLabel* makeMnemonicLabel(QWidget* parent, const QString& text, QPoint place) {
+    auto* label = new MnemonicLabel(text, parent);
+    label->adjustSize();
+    label->move(place);
     return label;
 }
 
@@ -125,9 +136,7 @@ void MainWindowUi::setupUi(QMainWindow* FormMain) {
     FormMain->setWindowTitle(QStringLiteral("Kronalt  3.0"));
     FormMain->setMinimumSize(designSize);
     FormMain->resize(designSize);
-    QFont formFont(QStringLiteral("MS Sans Serif"));
-    formFont.setPixelSize(11);
-    FormMain->setFont(formFont);
+    FormMain->setFont(font(QStringLiteral("MS Sans Serif"), 11, false));
 
     auto* central = new QWidget(FormMain);
     auto* column = new QVBoxLayout(central);
@@ -219,10 +228,11 @@ void MainWindowUi::setupRunPanel(QWidget* parent) {
     LedSignal->setFocusPolicy(Qt::ClickFocus);
     LabelGesperrt = makeLabel(parent, QStringLiteral("Gesperrt"), {128, 35});
     LabelGesperrt->setMinimumWidth(100);
-    LabelMadus2 = makeLabel(parent, QStringLiteral("&Modus:"), {305, 35}, true);
+    LabelMadus2 = makeMnemonicLabel(parent, QStringLiteral("&Modus:"), {305, 35});
+    LabelMadus2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LedModus = new TLed(parent);
     LedModus->move(383, 39);
-    LabelModus = makeLabel(parent, QStringLiteral("&Hand"), {408, 35});
+    LabelModus = makeMnemonicLabel(parent, QStringLiteral("&Hand"), {408, 35});
     LabelModus->setMinimumWidth(70);
 
     const QColor white(Qt::white);

@@ -16,17 +16,29 @@ bool MenuKeyPrecedence::belongsToWindow(const QObject* object) const {
     return widget != nullptr && widget->window() == window_;
 }
 
-bool MenuKeyPrecedence::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::ShortcutOverride || !belongsToWindow(watched))
-        return false;
-    const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+const QAction* MenuKeyPrecedence::itemFor(const QKeyEvent& key) const {
+    const QKeySequence pressed(key.keyCombination());
     for (const QAction* item : menu_->actions()) {
-        if (!item->shortcut().isEmpty() && item->shortcut() == pressed) {
-            // Refusing the override lets the shortcut map handle the key: it runs an
-            // enabled item and swallows the key of a disabled one.
-            event->ignore();
-            return true;
-        }
+        if (!item->shortcut().isEmpty() && item->shortcut() == pressed)
+            return item;
     }
-    return false;
+    return nullptr;
+}
+
+bool MenuKeyPrecedence::eventFilter(QObject* watched, QEvent* event) {
+    const bool isKey = event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
+    if (!isKey || !belongsToWindow(watched))
+        return false;
+    const QAction* item = itemFor(*static_cast<QKeyEvent*>(event));
+    if (item == nullptr)
+        return false;
+    if (event->type() == QEvent::ShortcutOverride) {
+        // Refusing the override lets the shortcut map run an enabled item before
+        // the focused control sees the key.
+        event->ignore();
+        return true;
+    }
+    // A key press arrives only when no enabled shortcut took the key: the item is
+    // disabled, and its key must reach no control.
+    return !item->isEnabled();
 }

@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+class QAction;
+class QKeyEvent;
 class QMenu;
 class QWidget;
 
@@ -19,6 +21,7 @@ protected:
 
 private:
     bool belongsToWindow(const QObject* object) const;
+    const QAction* itemFor(const QKeyEvent& key) const;
 
     QWidget* window_;
     const QMenu* menu_;

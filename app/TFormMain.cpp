@@ -6,6 +6,7 @@
 #include "controls/TLed.h"
 #include "platform/ApplicationLocation.h"
 #include "platform/Shell.h"
+#include "platform/WallClock.h"
 #include "protocol/ProtocolPane.h"
 #include "settings/SettingsStore.h"
 #include "timing/DisplayLayout.h"

@@ -1,5 +1,6 @@
 #include "app/TFDlgYesNo.h"
 #include "app/TFormMain.h"
+#include "controls/TBitBtnWithColor.h"
 #include "controls/TDigit.h"
 #include "controls/TLed.h"
 #include "protocol/ProtocolPane.h"
