@@ -74,8 +74,6 @@ public:
     bool barrierEventActive() const { return BarrierEventActive; }
     void setBarrierEventActive(bool active) { BarrierEventActive = active; }
 
-    RunNumberEntry& entry() { return numberEntry; }
-
 private:
     void connectControls();
     void lockLightBarrier();
