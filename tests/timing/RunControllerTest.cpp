@@ -294,6 +294,16 @@ TEST_F(RunControllerTest, NameFieldTakesDeleteAndCommitsANumberOnEnter) {
     EXPECT_EQ(w.protocolLines().constFirst(), QStringLiteral("     Nr. : 12 12"));
 }
 
+TEST_F(RunControllerTest, NumberTypedInTheNameFieldCountsWhenStartComesStraightAway) {
+    w.showActive();
+    w.editStartN->setFocus();
+    QTest::keyClicks(w.editStartN, QStringLiteral("12"));
+    // START disables the focused field, which ends the entry before the number line.
+    QTest::keyClick(w.editStartN, Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(w.protocolLines().constFirst(), QStringLiteral("     Nr. : 12 12"));
+    EXPECT_EQ(w.mReset->shortcut(), QKeySequence(Qt::Key_Delete));
+}
+
 TEST_F(RunControllerTest, NameFieldLeftWithoutANumberKeepsTheRunNumber) {
     w.showActive();
     w.seStartN->setValue(7);

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -121,6 +122,17 @@ TEST_F(RunRecoveryTest, RefusedRecoveryCanBeOfferedAgainLater) {
     w.platform.wallClock.value = start.addSecs(150);
     answerRecovery(0, false);
     EXPECT_EQ(shownTime, QStringLiteral("2.30,00"));
+
+    // Enter and Escape refuse as well: resuming takes a click on "Erneuern".
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        whenModalShows<TFormTimer>([key](TFormTimer& dialog) {
+            dialog.seLaps->setValue(1);
+            QTest::keyClick(dialog.focusWidget(), key);
+        });
+        w.recovery->sbRetClick();
+        EXPECT_TRUE(w.mStart->isEnabled()) << key;
+        EXPECT_FALSE(w.recovery->FormTimer()->isVisible());
+    }
 }
 
 TEST_F(RunRecoveryTest, SplitLimitCapsTheSplitsAlreadyTaken) {
