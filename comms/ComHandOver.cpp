@@ -1,0 +1,70 @@
+#include "comms/ComHandOver.h"
+
+#include <QScopeGuard>
+
+bool ComHandOver::offer(std::uint32_t events, const std::function<void()>& post) {
+    {
+        const std::lock_guard lock(mutex_);
+        events_ = events;
+        state_ = State::Offered;
+    }
+    changed_.notify_all();
+    post();
+    std::unique_lock lock(mutex_);
+    changed_.wait(
+        lock, [this] { return state_ == State::Idle || (stopped_ && state_ == State::Running); });
+    return !stopped_;
+}
+
+void ComHandOver::finish() {
+    {
+        const std::lock_guard lock(mutex_);
+        finished_ = true;
+    }
+    changed_.notify_all();
+}
+
+void ComHandOver::runPending(const std::function<void(std::uint32_t events)>& dispatch) {
+    std::uint32_t events = 0;
+    {
+        const std::lock_guard lock(mutex_);
+        if (state_ != State::Offered)
+            return;
+        state_ = State::Running;
+        events = events_;
+    }
+    const auto release = qScopeGuard([this] {
+        {
+            const std::lock_guard lock(mutex_);
+            state_ = State::Idle;
+        }
+        changed_.notify_all();
+    });
+    dispatch(events);
+}
+
+void ComHandOver::stop() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopped_ = true;
+    }
+    changed_.notify_all();
+}
+
+void ComHandOver::drain(const std::function<void()>& runQueued) {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return finished_ || state_ == State::Offered; });
+        if (state_ != State::Offered)
+            break;
+        lock.unlock();
+        runQueued();
+        lock.lock();
+    }
+    closed_ = true;
+}
+
+bool ComHandOver::isClosed() const {
+    const std::lock_guard lock(mutex_);
+    return closed_;
+}

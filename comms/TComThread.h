@@ -1,0 +1,40 @@
+#pragma once
+
+#include "comms/ComHandOver.h"
+
+#include <QEvent>
+#include <cstdint>
+#include <memory>
+#include <thread>
+
+class QObject;
+class SerialDevice;
+
+// The event thread of an open port. It waits on the device for the events of its
+// mask and hands each occurrence to the GUI thread: it posts a hand-over event to
+// the port object and blocks until the port's handlers have run there.
+class TComThread {
+public:
+    // Sets the event mask on the device, then starts the thread.
+    TComThread(QObject& port, SerialDevice& device, std::uint32_t eventMask,
+               std::shared_ptr<ComHandOver> handOver);
+    // Stop(), then waits until the thread has ended, running on this (the GUI)
+    // thread the hand-overs it had already queued.
+    ~TComThread();
+    TComThread(const TComThread&) = delete;
+    TComThread& operator=(const TComThread&) = delete;
+
+    // Ends the current wait and every hand-over not yet offered.
+    void Stop();
+
+    // The type of the event the port receives for each hand-over.
+    static QEvent::Type handOverEventType();
+
+private:
+    void EventLoop();
+
+    QObject& port_;
+    SerialDevice& device_;
+    std::shared_ptr<ComHandOver> handOver_;
+    std::thread thread_;
+};

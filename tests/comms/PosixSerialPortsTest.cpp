@@ -1,0 +1,277 @@
+// The POSIX serial ports on a pseudo-terminal reached through a com<n> symlink in
+// a temporary configuration folder; no real device is ever opened.
+#include "platform/PosixSerialPorts.h"
+
+#include "comms/TComPort.h"
+#include "platform/PosixSerialSpeed.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+constexpr int ptyPort = 7;
+constexpr int missingPort = 9;
+constexpr int regularFilePort = 10;
+
+class PosixSerialPortsTest : public ::testing::Test {
+protected:
+    PosixSerialPortsTest()
+        : hadConfigHome_(qEnvironmentVariableIsSet("XDG_CONFIG_HOME")),
+          previousConfigHome_(qgetenv("XDG_CONFIG_HOME")) {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome_.path()));
+        linkFolder_ = configHome_.path() + QLatin1Char('/') +
+                      QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+        QDir().mkpath(linkFolder_);
+
+        master_ = posix_openpt(O_RDWR | O_NOCTTY);
+        char name[128] = {};
+        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0 ||
+            ptsname_r(master_, name, sizeof name) != 0)
+            ADD_FAILURE() << "no pseudo-terminal";
+        slavePath_ = name;
+        // Keeps the terminal alive between opens and shows its state from outside.
+        observer_ = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK);
+
+        link(ptyPort, QString::fromLocal8Bit(slavePath_));
+        link(missingPort, configHome_.path() + QStringLiteral("/no-such-device"));
+        QFile regularFile(configHome_.path() + QStringLiteral("/plain-file"));
+        regularFile.open(QIODevice::WriteOnly);
+        link(regularFilePort, regularFile.fileName());
+    }
+
+    ~PosixSerialPortsTest() override {
+        ::close(observer_);
+        ::close(master_);
+        if (hadConfigHome_)
+            qputenv("XDG_CONFIG_HOME", previousConfigHome_);
+        else
+            qunsetenv("XDG_CONFIG_HOME");
+    }
+
+    void link(int port, const QString& target) {
+        QFile::link(target, linkFolder_ + QStringLiteral("/com") + QString::number(port));
+    }
+
+    bool isExclusive() const {
+        int exclusive = 0;
+        ioctl(observer_, TIOCGEXCL, &exclusive);
+        return exclusive != 0;
+    }
+
+    termios observedAttributes() const {
+        termios attributes{};
+        tcgetattr(observer_, &attributes);
+        return attributes;
+    }
+
+    // The errno with which someone else's open of the terminal fails, 0 when it
+    // succeeds. Root ignores the exclusive claim, hence the other user.
+    int openAsAnotherUser() const {
+        chmod(slavePath_.constData(), 0666);
+        const pid_t child = fork();
+        if (child == 0) {
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+                _exit(255);
+            const int fd = ::open(slavePath_.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+            _exit(fd < 0 ? errno : 0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::unique_ptr<SerialDevice> openPty() {
+        SerialOpenResult opened = ports_.open(ptyPort);
+        EXPECT_EQ(opened.error, 0);
+        return std::move(opened.device);
+    }
+
+    QTemporaryDir configHome_;
+    const bool hadConfigHome_;
+    const QByteArray previousConfigHome_;
+    QString linkFolder_;
+    int master_ = -1;
+    int observer_ = -1;
+    QByteArray slavePath_;
+    PosixSerialPorts ports_;
+};
+
+SerialLineSettings settingsFor(std::uint32_t baudRate, std::uint32_t flags, std::uint8_t stopBits) {
+    SerialLineSettings settings;
+    settings.baudRate = baudRate;
+    settings.flags = flags;
+    settings.byteSize = 8;
+    settings.stopBits = stopBits;
+    settings.xonChar = 17;
+    settings.xoffChar = 19;
+    return settings;
+}
+
+TEST(PosixSerialPortTable, MapsCom1ToCom16) {
+    const struct {
+        int port;
+        const char* device;
+    } cases[] = {
+        {0, ""},
+        {1, "/dev/ttyS0"},
+        {4, "/dev/ttyS3"},
+        {5, "/dev/ttyUSB0"},
+        {12, "/dev/ttyUSB7"},
+        {13, "/dev/ttyACM0"},
+        {16, "/dev/ttyACM3"},
+        {17, ""},
+    };
+    for (const auto& testCase : cases)
+        EXPECT_EQ(PosixSerialPorts::tableDevice(testCase.port), QLatin1String(testCase.device));
+}
+
+TEST_F(PosixSerialPortsTest, LinkInTheUsersConfigFolderOverridesTheTable) {
+    EXPECT_EQ(PosixSerialPorts::linkFolder(), linkFolder_);
+    EXPECT_EQ(PosixSerialPorts::devicePath(ptyPort), linkFolder_ + QStringLiteral("/com7"));
+    EXPECT_EQ(PosixSerialPorts::devicePath(8), QStringLiteral("/dev/ttyUSB3"));
+    EXPECT_TRUE(PosixSerialPorts::devicePath(0).isEmpty());
+}
+
+TEST_F(PosixSerialPortsTest, OpenClaimsTheTerminalExclusivelyUntilClosed) {
+    std::unique_ptr<SerialDevice> device = openPty();
+    ASSERT_TRUE(device);
+    EXPECT_TRUE(isExclusive());
+    EXPECT_EQ(openAsAnotherUser(), EBUSY);
+
+    device.reset();
+    EXPECT_FALSE(isExclusive());
+    EXPECT_EQ(openAsAnotherUser(), 0);
+}
+
+TEST_F(PosixSerialPortsTest, MissingDeviceFailsWithItsErrno) {
+    EXPECT_EQ(ports_.open(missingPort).error, ENOENT);
+    EXPECT_EQ(ports_.open(0).error, ENOENT);
+    EXPECT_EQ(ports_.open(regularFilePort).error, ENOTTY);
+}
+
+TEST_F(PosixSerialPortsTest, ProbeFindsTheTerminalAndLeavesItAsFound) {
+    const termios before = observedAttributes();
+    EXPECT_TRUE(ports_.probe(ptyPort));
+    EXPECT_FALSE(isExclusive());
+    const termios after = observedAttributes();
+    EXPECT_EQ(after.c_cflag, before.c_cflag);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+
+    EXPECT_FALSE(ports_.probe(missingPort));
+    EXPECT_FALSE(ports_.probe(regularFilePort));
+}
+
+TEST_F(PosixSerialPortsTest, LineSettingsReadBackAndTheMissingModemLinesAreAnError) {
+    // A pseudo-terminal keeps rate, stop bits and handshake, but forces eight data
+    // bits without parity, and it has no DTR to switch.
+    const struct {
+        const char* name;
+        SerialLineSettings settings;
+        tcflag_t cflags; // of CSTOPB | CRTSCTS
+        tcflag_t iflags; // of IXON | IXOFF
+    } cases[] = {
+        {"no handshake", settingsFor(9600, 0x11, 0), 0, 0},
+        {"RTS/CTS, two stop bits", settingsFor(9600, 0x2015, 2), CSTOPB | CRTSCTS, 0},
+        {"XON/XOFF", settingsFor(9600, 0x311, 0), 0, IXON | IXOFF},
+    };
+    std::unique_ptr<SerialDevice> device = openPty();
+    ASSERT_TRUE(device);
+    for (const auto& testCase : cases) {
+        EXPECT_EQ(device->setState(testCase.settings), ENOTTY) << testCase.name;
+        const termios attributes = observedAttributes();
+        EXPECT_EQ(cfgetospeed(&attributes), speed_t(B9600)) << testCase.name;
+        EXPECT_EQ(attributes.c_cflag & (CSTOPB | CRTSCTS), testCase.cflags) << testCase.name;
+        EXPECT_EQ(attributes.c_cflag & (CLOCAL | CREAD), tcflag_t(CLOCAL | CREAD));
+        EXPECT_EQ(attributes.c_iflag & (IXON | IXOFF), testCase.iflags) << testCase.name;
+        EXPECT_EQ(attributes.c_lflag & (ICANON | ECHO | ISIG), 0u) << testCase.name;
+        EXPECT_EQ(attributes.c_cc[VSTART], 17);
+        EXPECT_EQ(attributes.c_cc[VSTOP], 19);
+    }
+}
+
+TEST_F(PosixSerialPortsTest, AnyBitRateIsProgrammed) {
+    std::unique_ptr<SerialDevice> device = openPty();
+    ASSERT_TRUE(device);
+    for (const std::uint32_t rate : {28800u, 14400u, 57600u, 256000u}) {
+        EXPECT_EQ(device->setState(settingsFor(rate, 0x11, 0)), ENOTTY);
+        std::uint32_t programmed = 0;
+        EXPECT_EQ(readLineSpeed(observer_, programmed), 0);
+        EXPECT_EQ(programmed, rate);
+    }
+    EXPECT_EQ(device->setState(settingsFor(0, 0x11, 0)), EINVAL);
+}
+
+TEST_F(PosixSerialPortsTest, TimeoutsReadBack) {
+    std::unique_ptr<SerialDevice> device = openPty();
+    ASSERT_TRUE(device);
+    const SerialTimeouts timeouts{0xFFFFFFFF, 0, 0, 1000, 1500};
+    ASSERT_EQ(device->setTimeouts(timeouts), 0);
+    SerialTimeouts readBack;
+    ASSERT_EQ(device->getTimeouts(readBack), 0);
+    EXPECT_EQ(readBack, timeouts);
+    const termios attributes = observedAttributes();
+    EXPECT_EQ(attributes.c_cc[VMIN], 0);
+    EXPECT_EQ(attributes.c_cc[VTIME], 0);
+    EXPECT_EQ(device->setupQueues(64, 64), 0);
+}
+
+TEST_F(PosixSerialPortsTest, QueuedBytesAreCountedAndPurged) {
+    std::unique_ptr<SerialDevice> device = openPty();
+    ASSERT_TRUE(device);
+    // Raw input: a line-editing terminal would hold the bytes back until a newline.
+    EXPECT_EQ(device->setState(settingsFor(9600, 0x11, 0)), ENOTTY);
+    ASSERT_EQ(::write(master_, "abc", 3), 3);
+    std::uint32_t queued = 0;
+    // The terminal layer moves the bytes over on its own thread.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (device->queuedBytes(queued) == 0 && queued < 3 &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    EXPECT_EQ(queued, 3u);
+    EXPECT_EQ(device->purge(PurgeFlags::RxAbort | PurgeFlags::RxClear), 0);
+    EXPECT_EQ(device->queuedBytes(queued), 0);
+    EXPECT_EQ(queued, 0u);
+}
+
+TEST_F(PosixSerialPortsTest, ModemLineCallsReportTheirFailureOnAPty) {
+    std::unique_ptr<SerialDevice> device = openPty();
+    ASSERT_TRUE(device);
+    std::uint32_t status = 0;
+    EXPECT_EQ(device->modemStatus(status), ENOTTY);
+    EXPECT_EQ(device->setEventMask(SerialEvents::Dsr), 0);
+    const SerialWaitResult result = device->waitForEvents();
+    EXPECT_EQ(result.outcome, SerialWaitResult::Outcome::Failed);
+    EXPECT_EQ(result.error, ENOTTY);
+}
+
+TEST_F(PosixSerialPortsTest, ComponentOnAPtyFailsToSetDtrAndStaysClosed) {
+    TComPort port(ports_);
+    port.setPort(ptyPort);
+    try {
+        port.Open();
+        ADD_FAILURE() << "a pty has no DTR to switch on";
+    } catch (const EComState& error) {
+        EXPECT_STREQ(error.what(), "Unable to set com state: 25");
+    }
+    EXPECT_FALSE(port.Connected());
+    EXPECT_FALSE(isExclusive());
+
+    port.setPort(missingPort);
+    EXPECT_THROW(port.Open(), EComHandle);
+}
+
+} // namespace
