@@ -8,6 +8,8 @@
 #include "platform/Shell.h"
 #include "platform/WallClock.h"
 #include "protocol/ProtocolPane.h"
+#include "timing/RunController.h"
+#include "timing/RunRecovery.h"
 #include "settings/SettingsStore.h"
 #include "timing/DisplayLayout.h"
 #include "timing/TimeDisplay.h"
@@ -16,7 +18,9 @@
 #include <QLocale>
 
 TFormMain::TFormMain(const Platform& platform, QWidget* parent)
-    : QMainWindow(parent), platform_(platform) {
+    : QMainWindow(parent),
+      // The key path is fixed first: the run commands keep it for the window's life.
+      SettingsKeyPath(::SettingsKeyPath(platform.location.baseName())), platform_(platform) {
     ui.setupUi(this);
     createTimers();
     protocol_ = std::make_unique<ProtocolPane>(
@@ -25,9 +29,17 @@ TFormMain::TFormMain(const Platform& platform, QWidget* parent)
                                 ui.exportexcel1, ui.bExcel, ui.exporttoWord1, ui.bWord},
         platform_.location.folder());
     new MenuKeyPrecedence(this, ui.HideMenu1);
+    run_ = new RunController(RunControls{ui.bSTART, ui.bLAP, ui.bSTOP, ui.bRESET, ui.mStart, ui.mLAP,
+                                         ui.mStop, ui.mReset, ui.editStartN, ui.seStartN, ui.bCFG,
+                                         ui.LedSignal, ui.LabelGesperrt, TimerGesperrt, Clock,
+                                         ui.sbRet},
+                             *ui.PanelTimer, *protocol_, platform_.tickCounter, platform_.wallClock,
+                             platform_.registry, SettingsKeyPath, settings, this);
     wireCommands();
     FormCreate();
     FDlgYesNo = new TFDlgYesNo(this);
+    recovery_ = new RunRecovery(this, *run_, platform_.tickCounter, platform_.wallClock,
+                                platform_.registry, SettingsKeyPath, settings);
 }
 
 TFormMain::~TFormMain() {
@@ -67,7 +79,6 @@ void TFormMain::wireCommands() {
 }
 
 void TFormMain::FormCreate() {
-    SettingsKeyPath = ::SettingsKeyPath(platform_.location.baseName());
     WordTemplatePath = platform_.location.pathWithExtension(QStringLiteral(".doc"));
     move(0, 0);
     LoadSettings(platform_.registry, SettingsKeyPath, settings);
@@ -116,7 +127,7 @@ void TFormMain::bCFGClick() {
 }
 
 void TFormMain::sbRetClick() {
-    // Filled by the run recovery.
+    recovery_->sbRetClick();
 }
 
 void TFormMain::Auto1Click() {

@@ -9,6 +9,8 @@
 #include <memory>
 
 class ProtocolPane;
+class RunController;
+class RunRecovery;
 class TFDlgYesNo;
 
 // The main window: owns every control, timer and dialog, wires them to the
@@ -31,6 +33,8 @@ public:
     QString HelpFile;
 
     ProtocolPane& protocol() { return *protocol_; }
+    RunController& run() { return *run_; }
+    RunRecovery& recovery() { return *recovery_; }
 
     void bExitClick();
     void bHelpClick();
@@ -55,4 +59,6 @@ private:
 
     const Platform platform_;
     std::unique_ptr<ProtocolPane> protocol_;
+    RunController* run_;
+    RunRecovery* recovery_;
 };
