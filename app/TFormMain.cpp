@@ -3,6 +3,10 @@
 #include "app/KronaltApplication.h"
 #include "app/MenuKeyPrecedence.h"
 #include "app/TFDlgYesNo.h"
+#include "comms/LightBarrier.h"
+#include "comms/ProbePorts.h"
+#include "comms/TComPort.h"
+#include "controls/TBitBtnWithColor.h"
 #include "controls/TLed.h"
 #include "platform/ApplicationLocation.h"
 #include "platform/Shell.h"
@@ -35,6 +39,7 @@ TFormMain::TFormMain(const Platform& platform, QWidget* parent)
                                          ui.sbRet},
                              *ui.PanelTimer, *protocol_, platform_.tickCounter, platform_.wallClock,
                              platform_.registry, SettingsKeyPath, settings, this);
+    createLightBarrier();
     wireCommands();
     FormCreate();
     FDlgYesNo = new TFDlgYesNo(this);
@@ -55,6 +60,25 @@ void TFormMain::createTimers() {
     TimerGesperrt = new QTimer(this);
     TimerGesperrt->setSingleShot(true);
     TimerGesperrt->setInterval(0);
+}
+
+void TFormMain::createLightBarrier() {
+    ComPort = new TComPort(platform_.serialPorts, this);
+    ComPort->setBaudRate(TBaudRate::br9600);
+    ComPort->setDataBits(5);
+    ComPort->setParity(TParity::prNone);
+    ComPort->setStopBits(TStopBits::sbOneStopBit);
+    ComPort->setFlowControl(TFlowControl::fcNone);
+    ComPort->setEvents(TEvent::evDSR);
+    ComPort->setEnableDTR(true);
+    ComPort->setReadBufSize(64);
+    ComPort->setWriteBufSize(64);
+    ComPort->setPort(0);
+    lightBarrier_ = new LightBarrier(
+        LightBarrierControls{ui.bSTART, ui.bLAP, ui.bSTOP, ui.bRESET, ui.mStart, ui.mLAP, ui.mStop,
+                             ui.mReset, ui.LedModus, ui.LabelModus, ui.LabelMadus2, ui.LedSignal,
+                             ui.LabelGesperrt, TimerGesperrt},
+        *ComPort, *run_, settings, this);
 }
 
 void TFormMain::wireCommands() {
@@ -87,14 +111,31 @@ void TFormMain::FormCreate() {
     ui.bDelete->setToolTip(QStringLiteral("Datei löschen"));
     HelpFile = platform_.location.pathWithExtension(QStringLiteral(".hlp"));
     LayoutForResolution(*ui.PanelTimer, settings.Acc);
+    AvailablePorts = ProbePorts(platform_.serialPorts);
     ApplyDisplayColors(*ui.PanelTimer,
                        {settings.WindowColor, settings.DigitColor, settings.DimDigitColor});
     ui.PanelTimer->ShowTime(1, 0);
     ui.PanelTimer->ShowTime(2, 0);
     TimerDateTimer();
     TimerDate->start();
+    openLightBarrierPort();
     protocol_->LoadBackupProtocol();
+    // A run can be resumed: the barrier must not start a new one meanwhile.
+    if (ui.sbRet->isVisibleTo(this))
+        lightBarrier_->ShowHandMode();
     protocol_->UpdateProtocolCommands();
+}
+
+// A port that does not open is not reported: the program starts in Hand mode.
+void TFormMain::openLightBarrierPort() {
+    ComPort->setPort(settings.Port);
+    if (ComPort->Port() == 0)
+        return;
+    try {
+        ComPort->Open();
+        lightBarrier_->ShowAutoMode();
+    } catch (const KronaltError&) {
+    }
 }
 
 void TFormMain::applyLoadedSettings() {
@@ -107,7 +148,11 @@ void TFormMain::applyLoadedSettings() {
 
 void TFormMain::FormDestroy() {
     settings.window = QRect(pos(), size());
+    settings.Port = ComPort->Port();
+    // Each step runs even when the one before it failed: the protocol must reach
+    // its backup file whatever happened to the settings.
     runGuarded([this] { SaveSettings(platform_.registry, SettingsKeyPath, settings); });
+    runGuarded([this] { ComPort->Close(); });
     runGuarded([this] { protocol_->SaveBackupProtocol(); });
 }
 
@@ -131,15 +176,15 @@ void TFormMain::sbRetClick() {
 }
 
 void TFormMain::Auto1Click() {
-    // Filled by the light barrier's modes.
+    lightBarrier_->Auto1Click();
 }
 
 void TFormMain::Hand1Click() {
-    // Filled by the light barrier's modes.
+    lightBarrier_->Hand1Click();
 }
 
 void TFormMain::LedModusClick() {
-    // Filled by the light barrier's modes.
+    lightBarrier_->LedModusClick();
 }
 
 void TFormMain::bExitClick() {

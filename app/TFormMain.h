@@ -6,9 +6,12 @@
 
 #include <QMainWindow>
 #include <QTimer>
+#include <cstdint>
 #include <memory>
 
+class LightBarrier;
 class ProtocolPane;
+class TComPort;
 class RunController;
 class RunRecovery;
 class TFDlgYesNo;
@@ -26,6 +29,9 @@ public:
     QTimer* Clock;
     QTimer* TimerGesperrt;
     TFDlgYesNo* FDlgYesNo;
+    TComPort* ComPort;
+    // Which of COM1 to COM16 were present at start-up.
+    std::uint32_t AvailablePorts = 0;
 
     Settings settings;
     QString SettingsKeyPath;
@@ -35,6 +41,7 @@ public:
     ProtocolPane& protocol() { return *protocol_; }
     RunController& run() { return *run_; }
     RunRecovery& recovery() { return *recovery_; }
+    LightBarrier& lightBarrier() { return *lightBarrier_; }
 
     void bExitClick();
     void bHelpClick();
@@ -54,6 +61,8 @@ private:
     void FormCreate();
     void FormDestroy();
     void createTimers();
+    void createLightBarrier();
+    void openLightBarrierPort();
     void wireCommands();
     void applyLoadedSettings();
 
@@ -61,4 +70,5 @@ private:
     std::unique_ptr<ProtocolPane> protocol_;
     RunController* run_;
     RunRecovery* recovery_;
+    LightBarrier* lightBarrier_;
 };
