@@ -148,13 +148,10 @@ std::uint32_t TComPort::ModemStatus() const {
     return status;
 }
 
-bool TComPort::event(QEvent* event) {
-    if (event->type() != TComThread::handOverEventType())
-        return QObject::event(event);
+void TComPort::customEvent(QEvent*) {
     // The copy keeps the hand-over alive should a handler close the port.
     if (const std::shared_ptr<ComHandOver> handOver = HandOver)
         handOver->runPending([&](std::uint32_t mask) { DispatchEvents(mask, *handOver); });
-    return true;
 }
 
 void TComPort::DispatchEvents(std::uint32_t EventMask, const ComHandOver& handOver) {

@@ -144,7 +144,10 @@ public:
     std::uint32_t ModemStatus() const;
 
 protected:
-    bool event(QEvent* event) override;
+    // The only custom event a port receives is a hand-over from its event thread.
+    // The event is not looked at: the hand-over itself knows whether anything is
+    // to be run, and its lock is what orders the two threads' accesses.
+    void customEvent(QEvent* event) override;
 
     void DoRxChar();
     void DoTxEmpty();

@@ -27,7 +27,7 @@ public:
     // Ends the current wait and every hand-over not yet offered.
     void Stop();
 
-    // The type of the event the port receives for each hand-over.
+    // The type of the custom event the port receives for each hand-over.
     static QEvent::Type handOverEventType();
 
 private:

@@ -96,6 +96,11 @@ SerialWaitResult PosixSerialEventWait::wait() {
         if (events)
             return occurred(events);
 
+        // A line that changed and changed back before the status is read again is
+        // not reported: the status word would show nothing new to whoever handles
+        // it. TIOCMIWAIT counts from the moment it is entered, so a change in the
+        // few microseconds between the reading above and that moment shows only
+        // with the next one.
         const int error = blockUntilLinesMayHaveChanged(lines);
         if (error == ECANCELED)
             return cancelled();
@@ -104,8 +109,6 @@ SerialWaitResult PosixSerialEventWait::wait() {
     }
 }
 
-// A line that changed and changed back before the status was read again is not
-// reported: the status word would show nothing new to whoever handles it.
 int PosixSerialEventWait::blockUntilLinesMayHaveChanged(int lines) {
     if (!polling_) {
         const int error = canceller_.run([&] { return io_.waitForLineChange(lines); });
