@@ -24,7 +24,8 @@ public:
     TComThread(const TComThread&) = delete;
     TComThread& operator=(const TComThread&) = delete;
 
-    // Ends the current wait and every hand-over not yet offered.
+    // Ends the current wait; the thread then ends after handing over what the
+    // last wait had already reported.
     void Stop();
 
     // The type of the custom event the port receives for each hand-over.
