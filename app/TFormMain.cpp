@@ -20,6 +20,8 @@
 
 #include <QCloseEvent>
 #include <QLocale>
+#include <algorithm>
+#include <limits>
 
 TFormMain::TFormMain(const Platform& platform, QWidget* parent)
     : QMainWindow(parent),
@@ -142,7 +144,9 @@ void TFormMain::applyLoadedSettings() {
     move(settings.window.topLeft());
     resize(settings.window.size());
     ui.PanelTimer->setPanelColor(settings.WindowColor);
-    TimerGesperrt->setInterval(static_cast<int>(settings.deadTimeMs));
+    // A hand-edited dead time beyond what a timer can hold waits as long as it can.
+    TimerGesperrt->setInterval(static_cast<int>(
+        std::min<std::uint32_t>(settings.deadTimeMs, std::numeric_limits<int>::max())));
     ui.sbRet->setVisible(settings.stampTimeSet);
 }
 
