@@ -1,9 +1,9 @@
 #include "app/MainWindowUi.h"
 
 #include "app/ToolIcons.h"
+#include "controls/MnemonicLabel.h"
 #include "controls/TBitBtnWithColor.h"
 #include "controls/TColor.h"
-#include "controls/MnemonicLabel.h"
 #include "controls/TLed.h"
 #include "timing/TimeDisplay.h"
 
@@ -55,7 +55,8 @@ void setColorRole(QWidget* widget, QPalette::ColorRole role, const QColor& color
     widget->setPalette(palette);
 }
 
-QPushButton* makePushButton(QWidget* parent, const QString& text, const QString& hint, QRect place) {
+QPushButton* makePushButton(QWidget* parent, const QString& text, const QString& hint,
+                            QRect place) {
     auto* button = new QPushButton(text, parent);
     button->setGeometry(place);
     button->setToolTip(hint);
@@ -172,9 +173,12 @@ void MainWindowUi::setupUi(QMainWindow* FormMain) {
 }
 
 void MainWindowUi::setupTopBar(QWidget* parent) {
-    bCFG = makePushButton(parent, QStringLiteral("Einstellungen"), QStringLiteral("Alt+E"), {4, 4, 120, 26});
-    bHelp = makePushButton(parent, QStringLiteral("Hilfe"), QStringLiteral("Alt+I"), {128, 4, 51, 26});
-    bBeenden = makePushButton(parent, QStringLiteral("Beenden"), QStringLiteral("Alt+B"), {185, 4, 80, 26});
+    bCFG = makePushButton(parent, QStringLiteral("Einstellungen"), QStringLiteral("Alt+E"),
+                          {4, 4, 120, 26});
+    bHelp =
+        makePushButton(parent, QStringLiteral("Hilfe"), QStringLiteral("Alt+I"), {128, 4, 51, 26});
+    bBeenden = makePushButton(parent, QStringLiteral("Beenden"), QStringLiteral("Alt+B"),
+                              {185, 4, 80, 26});
     addLogo(parent);
 
     PanelDate = new QLabel(QStringLiteral("00:00"), parent);
@@ -236,14 +240,14 @@ void MainWindowUi::setupRunPanel(QWidget* parent) {
     LabelModus->setMinimumWidth(70);
 
     const QColor white(Qt::white);
-    bSTART = makeRunButton(parent, QStringLiteral("START"), QStringLiteral("Alt+S"), {4, 59, 116, 46},
-                           Colors::clGreen, white);
-    bLAP = makeRunButton(parent, QStringLiteral("SPLIT"), QStringLiteral("Alt+L"), {127, 59, 130, 46},
-                         Colors::clBtnFace, Qt::black);
-    bSTOP = makeRunButton(parent, QStringLiteral("STOPP"), QStringLiteral("Alt+P"), {264, 59, 110, 46},
-                          Colors::clBtnFace, white);
-    bRESET = makeRunButton(parent, QStringLiteral("00:00"), QStringLiteral("Entf"), {381, 59, 108, 46},
-                           Colors::clBtnFace, white);
+    bSTART = makeRunButton(parent, QStringLiteral("START"), QStringLiteral("Alt+S"),
+                           {4, 59, 116, 46}, Colors::clGreen, white);
+    bLAP = makeRunButton(parent, QStringLiteral("SPLIT"), QStringLiteral("Alt+L"),
+                         {127, 59, 130, 46}, Colors::clBtnFace, Qt::black);
+    bSTOP = makeRunButton(parent, QStringLiteral("STOPP"), QStringLiteral("Alt+P"),
+                          {264, 59, 110, 46}, Colors::clBtnFace, white);
+    bRESET = makeRunButton(parent, QStringLiteral("00:00"), QStringLiteral("Entf"),
+                           {381, 59, 108, 46}, Colors::clBtnFace, white);
     bLAP->setEnabled(false);
     bSTOP->setEnabled(false);
     bRESET->setEnabled(false);
@@ -263,7 +267,8 @@ void MainWindowUi::setupProtocolColumn(QWidget* parent) {
 
     sbCLS = makeToolButton(Panel4, 4, QStringLiteral("Neues Protokoll"), ToolIcons::newProtocol());
     sbLoad = makeToolButton(Panel4, 47, QStringLiteral("Protokoll öffnen"), ToolIcons::open());
-    sbSave = makeToolButton(Panel4, 90, QStringLiteral("Protokoll speichern unter"), ToolIcons::save());
+    sbSave =
+        makeToolButton(Panel4, 90, QStringLiteral("Protokoll speichern unter"), ToolIcons::save());
     bWord = makeToolButton(Panel4, 133, QStringLiteral("In MS Word"), ToolIcons::word());
     bExcel = makeToolButton(Panel4, 176, QStringLiteral("In MS Excel"), ToolIcons::excel());
     bDelete = makeToolButton(Panel4, 219, QStringLiteral("Datei löschen"), ToolIcons::deleteFile());

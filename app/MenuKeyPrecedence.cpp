@@ -26,7 +26,8 @@ const QAction* MenuKeyPrecedence::itemFor(const QKeyEvent& key) const {
 }
 
 bool MenuKeyPrecedence::eventFilter(QObject* watched, QEvent* event) {
-    const bool isKey = event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
+    const bool isKey =
+        event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
     if (!isKey || !belongsToWindow(watched))
         return false;
     const QAction* item = itemFor(*static_cast<QKeyEvent*>(event));

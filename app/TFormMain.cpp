@@ -12,10 +12,10 @@
 #include "platform/Shell.h"
 #include "platform/WallClock.h"
 #include "protocol/ProtocolPane.h"
-#include "timing/RunController.h"
-#include "timing/RunRecovery.h"
 #include "settings/SettingsStore.h"
 #include "timing/DisplayLayout.h"
+#include "timing/RunController.h"
+#include "timing/RunRecovery.h"
 #include "timing/TimeDisplay.h"
 
 #include <QCloseEvent>
@@ -35,10 +35,10 @@ TFormMain::TFormMain(const Platform& platform, QWidget* parent)
                                 ui.exportexcel1, ui.bExcel, ui.exporttoWord1, ui.bWord},
         platform_.location.folder());
     new MenuKeyPrecedence(this, ui.HideMenu1);
-    run_ = new RunController(RunControls{ui.bSTART, ui.bLAP, ui.bSTOP, ui.bRESET, ui.mStart, ui.mLAP,
-                                         ui.mStop, ui.mReset, ui.editStartN, ui.seStartN, ui.bCFG,
-                                         ui.LedSignal, ui.LabelGesperrt, TimerGesperrt, Clock,
-                                         ui.sbRet},
+    run_ = new RunController(RunControls{ui.bSTART, ui.bLAP, ui.bSTOP, ui.bRESET, ui.mStart,
+                                         ui.mLAP, ui.mStop, ui.mReset, ui.editStartN, ui.seStartN,
+                                         ui.bCFG, ui.LedSignal, ui.LabelGesperrt, TimerGesperrt,
+                                         Clock, ui.sbRet},
                              *ui.PanelTimer, *protocol_, platform_.tickCounter, platform_.wallClock,
                              platform_.registry, SettingsKeyPath, settings, this);
     createLightBarrier();
@@ -163,7 +163,8 @@ void TFormMain::FormDestroy() {
 void TFormMain::TimerDateTimer() {
     const QDateTime now = platform_.wallClock.now();
     const QLocale locale = QLocale::system();
-    ui.PanelDate->setText(locale.toString(now.date(), QLocale::ShortFormat) + QStringLiteral("   ") +
+    ui.PanelDate->setText(locale.toString(now.date(), QLocale::ShortFormat) +
+                          QStringLiteral("   ") +
                           locale.toString(now.time(), QLocale::ShortFormat));
 }
 

@@ -62,7 +62,8 @@ QIcon open() {
         painter.drawRect(QRectF(3, 9, 24, 18));
         painter.drawRect(QRectF(3, 6, 10, 4));
         painter.setBrush(QColor(250, 220, 120));
-        painter.drawPolygon(QPolygonF({QPointF(7, 14), QPointF(30, 14), QPointF(26, 27), QPointF(3, 27)}));
+        painter.drawPolygon(
+            QPolygonF({QPointF(7, 14), QPointF(30, 14), QPointF(26, 27), QPointF(3, 27)}));
     });
 }
 

@@ -21,7 +21,8 @@ enum TriggerAlgorithm : std::int32_t { onDsrOn = 0, onDsrOff = 1, splitOnDsrOn =
 LightBarrier::LightBarrier(const LightBarrierControls& controls, TComPort& comPort,
                            RunController& runController, const Settings& currentSettings,
                            QObject* parent)
-    : QObject(parent), c(controls), ComPort(comPort), run(runController), settings(currentSettings) {
+    : QObject(parent), c(controls), ComPort(comPort), run(runController),
+      settings(currentSettings) {
     connect(c.TimerGesperrt, &QTimer::timeout, this, &LightBarrier::TimerGesperrtTimer);
     ComPort.OnDSR = [this](QObject*) { ComPortDSR(); };
     ComPort.OnOpen = [this](QObject*) { ComPortOpen(); };

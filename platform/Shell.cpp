@@ -11,8 +11,9 @@ bool DesktopShell::openUrl(const QUrl& url) {
 
 void DesktopHelpViewer::showContents(const QString& helpFile) {
     if (!QFileInfo(helpFile).isFile()) {
-        QMessageBox::warning(QApplication::activeWindow(), QApplication::applicationDisplayName(),
-                             QStringLiteral("Die Hilfedatei wurde nicht gefunden:\n%1").arg(helpFile));
+        QMessageBox::warning(
+            QApplication::activeWindow(), QApplication::applicationDisplayName(),
+            QStringLiteral("Die Hilfedatei wurde nicht gefunden:\n%1").arg(helpFile));
         return;
     }
     shell_.openUrl(QUrl::fromLocalFile(helpFile));

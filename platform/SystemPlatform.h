@@ -16,7 +16,8 @@ public:
     SystemPlatform& operator=(const SystemPlatform&) = delete;
 
     Platform platform() {
-        return Platform{tickCounter_, wallClock_, location_, shell_, help_, registry_, serialPorts_};
+        return Platform{tickCounter_, wallClock_, location_,   shell_,
+                        help_,        registry_,  serialPorts_};
     }
 
 private:

@@ -131,7 +131,8 @@ std::array<TDigit*, 16> TimeDisplay::digits() const {
 }
 
 std::array<QLabel*, 10> TimeDisplay::labels() const {
-    return {LabHour, LabMin, LabSec, Lab_Hour, Lab_Min, Lab_sek, Lab_100, LabHour2, LabMin2, LabSec2};
+    return {LabHour, LabMin,  LabSec,   Lab_Hour, Lab_Min,
+            Lab_sek, Lab_100, LabHour2, LabMin2,  LabSec2};
 }
 
 void TimeDisplay::ShowTime(int row, std::int32_t milliseconds) {

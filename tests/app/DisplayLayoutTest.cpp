@@ -1,5 +1,6 @@
-#include "controls/TDigit.h"
 #include "timing/DisplayLayout.h"
+
+#include "controls/TDigit.h"
 #include "timing/TimeDisplay.h"
 
 #include <QWidget>

@@ -55,12 +55,17 @@ TEST_F(MainWindow, ShortcutTableMatchesTheMenu) {
         const QAction* item;
         QKeySequence shortcut;
     } table[] = {
-        {ui.mStart, QKeySequence(Qt::ALT | Qt::Key_S)}, {ui.mLAP, QKeySequence(Qt::ALT | Qt::Key_L)},
-        {ui.mStop, QKeySequence(Qt::ALT | Qt::Key_P)},  {ui.mReset, QKeySequence(Qt::Key_Delete)},
-        {ui.Auto1, QKeySequence(Qt::ALT | Qt::Key_H)},  {ui.Hand1, QKeySequence(Qt::ALT | Qt::Key_A)},
+        {ui.mStart, QKeySequence(Qt::ALT | Qt::Key_S)},
+        {ui.mLAP, QKeySequence(Qt::ALT | Qt::Key_L)},
+        {ui.mStop, QKeySequence(Qt::ALT | Qt::Key_P)},
+        {ui.mReset, QKeySequence(Qt::Key_Delete)},
+        {ui.Auto1, QKeySequence(Qt::ALT | Qt::Key_H)},
+        {ui.Hand1, QKeySequence(Qt::ALT | Qt::Key_A)},
         {ui.EinstellunGen1, QKeySequence(Qt::ALT | Qt::Key_E)},
-        {ui.Hilfe1, QKeySequence(Qt::ALT | Qt::Key_I)}, {ui.Drucker1, QKeySequence(Qt::ALT | Qt::Key_D)},
-        {ui.Beenden1, QKeySequence(Qt::ALT | Qt::Key_B)}, {ui.mHilfe, QKeySequence(Qt::Key_F1)},
+        {ui.Hilfe1, QKeySequence(Qt::ALT | Qt::Key_I)},
+        {ui.Drucker1, QKeySequence(Qt::ALT | Qt::Key_D)},
+        {ui.Beenden1, QKeySequence(Qt::ALT | Qt::Key_B)},
+        {ui.mHilfe, QKeySequence(Qt::Key_F1)},
         {ui.Modus1, QKeySequence(Qt::ALT | Qt::Key_M)},
     };
     for (const auto& row : table)

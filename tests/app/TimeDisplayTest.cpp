@@ -1,5 +1,6 @@
-#include "controls/TDigit.h"
 #include "timing/TimeDisplay.h"
+
+#include "controls/TDigit.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -57,16 +58,15 @@ TEST_P(TimeDisplayRules, ShowsDigitsLitAndDimmedInBothRows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TimeDisplayRules,
-    ::testing::Values(
-        RowCase{0, "0-0-:-0-0-.-0-0+,0+0+", "0-0-:-0-0-.-0-0-,-0-0-"},
-        RowCase{10, "0-0-:-0-0-.-0-0+,0+1+", "0-0-:-0-0-.-0-0+,+0+1+"},
-        RowCase{1999, "0-0-:-0-0-.-0-1+,9+9+", "0-0-:-0-0-.-0-1+,+9+9+"},
-        RowCase{59990, "0-0-:-0-0-.-5+9+,9+9+", "0-0-:-0-0-.-5+9+,+9+9+"},
-        RowCase{60000, "0-0-:-0-1+.+0+0+,0+0+", "0-0-:-0-1+.+0+0+,+0+0+"},
-        RowCase{3600000, "0-1+:+0+0+.+0+0+,0+0+", "0-1+:+0+0+.+0+0+,+0+0+"},
-        RowCase{36000000, "1+0+:+0+0+.+0+0+,0+0+", "1+0+:+0+0+.+0+0+,+0+0+"},
-        // Hours count modulo 100: 100 hours look exactly like zero.
-        RowCase{360000000, "0-0-:-0-0-.-0-0+,0+0+", "0-0-:-0-0-.-0-0-,-0-0-"}));
+    ::testing::Values(RowCase{0, "0-0-:-0-0-.-0-0+,0+0+", "0-0-:-0-0-.-0-0-,-0-0-"},
+                      RowCase{10, "0-0-:-0-0-.-0-0+,0+1+", "0-0-:-0-0-.-0-0+,+0+1+"},
+                      RowCase{1999, "0-0-:-0-0-.-0-1+,9+9+", "0-0-:-0-0-.-0-1+,+9+9+"},
+                      RowCase{59990, "0-0-:-0-0-.-5+9+,9+9+", "0-0-:-0-0-.-5+9+,+9+9+"},
+                      RowCase{60000, "0-0-:-0-1+.+0+0+,0+0+", "0-0-:-0-1+.+0+0+,+0+0+"},
+                      RowCase{3600000, "0-1+:+0+0+.+0+0+,0+0+", "0-1+:+0+0+.+0+0+,+0+0+"},
+                      RowCase{36000000, "1+0+:+0+0+.+0+0+,0+0+", "1+0+:+0+0+.+0+0+,+0+0+"},
+                      // Hours count modulo 100: 100 hours look exactly like zero.
+                      RowCase{360000000, "0-0-:-0-0-.-0-0+,0+0+", "0-0-:-0-0-.-0-0-,-0-0-"}));
 
 TEST(TimeDisplay, RowOneStaysCorrectWhenTheTimeFallsBackToZero) {
     // After a reset the dimmed colours must come back, not stay lit from the run.

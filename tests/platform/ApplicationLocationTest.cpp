@@ -7,5 +7,6 @@ TEST(ApplicationLocation, DerivesFolderNameAndSiblingFiles) {
     const QString folder = location.directory.path() + QLatin1Char('/');
     EXPECT_EQ(location.folder(), folder);
     EXPECT_EQ(location.baseName(), QStringLiteral("Kronalt"));
-    EXPECT_EQ(location.pathWithExtension(QStringLiteral(".hlp")), folder + QStringLiteral("Kronalt.hlp"));
+    EXPECT_EQ(location.pathWithExtension(QStringLiteral(".hlp")),
+              folder + QStringLiteral("Kronalt.hlp"));
 }

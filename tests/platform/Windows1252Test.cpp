@@ -5,7 +5,9 @@
 TEST(Windows1252, RoundTripsTheGermanAndTypographicCharacters) {
     const QString text = QStringLiteral("Zürich Straße 5 € „Läufer“ – Ω");
     const QByteArray bytes = Windows1252::encode(text);
-    EXPECT_EQ(bytes, QByteArray("Z\xFCrich Stra\xDF" "e 5 \x80 \x84L\xE4uf" "er\x93 \x96 ?"));
+    EXPECT_EQ(bytes, QByteArray("Z\xFCrich Stra\xDF"
+                                "e 5 \x80 \x84L\xE4uf"
+                                "er\x93 \x96 ?"));
     EXPECT_EQ(Windows1252::decode(bytes), QStringLiteral("Zürich Straße 5 € „Läufer“ – ?"));
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "platform/ApplicationLocation.h"
-#include "support/FakeRegistry.h"
-#include "support/FakeSerialPorts.h"
 #include "platform/Platform.h"
 #include "platform/Shell.h"
 #include "platform/TickCounter.h"
 #include "platform/WallClock.h"
+#include "support/FakeRegistry.h"
+#include "support/FakeSerialPorts.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -29,7 +29,9 @@ public:
 // The executable "Kronalt" in a temporary folder of its own.
 class FakeApplicationLocation final : public ApplicationLocation {
 public:
-    QString executablePath() const override { return directory.path() + QStringLiteral("/Kronalt"); }
+    QString executablePath() const override {
+        return directory.path() + QStringLiteral("/Kronalt");
+    }
     QTemporaryDir directory;
 };
 
@@ -55,7 +57,9 @@ public:
     FakePlatform(const FakePlatform&) = delete;
     FakePlatform& operator=(const FakePlatform&) = delete;
 
-    Platform platform() { return Platform{ticks, wallClock, location, shell, help, registry, serialPorts}; }
+    Platform platform() {
+        return Platform{ticks, wallClock, location, shell, help, registry, serialPorts};
+    }
 
     FakeTickCounter ticks;
     FakeWallClock wallClock;
