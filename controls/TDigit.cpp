@@ -1,6 +1,8 @@
 #include "controls/TDigit.h"
 
 #include <QPainter>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QPolygonF>
 #include <array>
 
@@ -137,16 +139,41 @@ QSize TDigit::sizeHint() const {
     return {designWidth, designHeight};
 }
 
+// A running clock repaints a digit every 10 ms, cycling through the same few
+// pictures: each is drawn (antialiased) once and then only copied.
 void TDigit::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(rect(), Colors::toQColor(m_color));
+    const qreal ratio = devicePixelRatioF();
+    const std::uint8_t litSegments = segmentsOf(m_value);
+    const QString key = QStringLiteral("TDigit:%1x%2@%3:%4:%5:%6:%7:%8:%9")
+                            .arg(width())
+                            .arg(height())
+                            .arg(ratio)
+                            .arg(litSegments)
+                            .arg(m_colorOn)
+                            .arg(m_colorOff)
+                            .arg(m_color)
+                            .arg(m_thickness)
+                            .arg(m_separation);
+    QPixmap picture;
+    if (!QPixmapCache::find(key, &picture)) {
+        picture = QPixmap(size() * ratio);
+        picture.setDevicePixelRatio(ratio);
+        drawSegments(picture, litSegments);
+        QPixmapCache::insert(key, picture);
+    }
+    QPainter(this).drawPixmap(0, 0, picture);
+}
+
+void TDigit::drawSegments(QPixmap& picture, std::uint8_t litSegments) const {
+    const QRectF area(QPointF(0, 0), QSizeF(size()));
+    QPainter painter(&picture);
+    painter.fillRect(area, Colors::toQColor(m_color));
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
 
     const QBrush lit(Colors::toQColor(m_colorOn));
     const QBrush unlit(Colors::toQColor(m_colorOff));
-    const std::uint8_t litSegments = segmentsOf(m_value);
-    const SegmentShapes shapes(QRectF(rect()), m_thickness, m_separation);
+    const SegmentShapes shapes(area, m_thickness, m_separation);
     for (const Segment segment : allSegments) {
         painter.setBrush((litSegments & segment) != 0 ? lit : unlit);
         painter.drawPolygon(shapes.shape(segment));

@@ -2,6 +2,7 @@
 
 #include "controls/TColor.h"
 
+#include <QPixmap>
 #include <QWidget>
 #include <cstdint>
 
@@ -59,6 +60,7 @@ protected:
 
 private:
     template <typename T> void assign(T& field, T value);
+    void drawSegments(QPixmap& picture, std::uint8_t litSegments) const;
 
     int m_value = 0;
     TColor m_colorOn = Colors::clYellow;
