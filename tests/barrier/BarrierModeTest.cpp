@@ -208,6 +208,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, BarrierModeCommands, ::testing::ValuesIn(modeCom
                              return std::string(param.param.name);
                          });
 
+TEST(BarrierLock, DeadTimeIsAOneShotThatNeverEndsEarly) {
+    BarrierWindow w(BarrierWindow::barrierSettings(0, 0, 2000));
+    w.start();
+    const QTimer& lock = *w.window->TimerGesperrt;
+    EXPECT_TRUE(lock.isSingleShot());
+    EXPECT_EQ(lock.interval(), 2000);
+    EXPECT_FALSE(lock.isActive());
+    // A coarse timer may fire up to 5 % before its interval: 1900 ms instead of 2000.
+    EXPECT_EQ(lock.timerType(), Qt::PreciseTimer);
+}
+
 TEST(BarrierLock, EndOfALockWithoutAnOpenPortLeavesTheLampRed) {
     BarrierWindow w(BarrierWindow::barrierSettings(0, 0, 2000, 7));
     w.start();
