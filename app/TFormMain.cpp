@@ -61,6 +61,8 @@ void TFormMain::createTimers() {
     Clock->setTimerType(Qt::PreciseTimer);
     TimerGesperrt = new QTimer(this);
     TimerGesperrt->setSingleShot(true);
+    // A coarse timer may end the lock up to 5 % early, letting a bounce through.
+    TimerGesperrt->setTimerType(Qt::PreciseTimer);
     TimerGesperrt->setInterval(0);
 }
 
