@@ -22,7 +22,7 @@ QByteArray fileBytes(const QString& path) {
 }
 
 TEST(BarrierRun, TimedByTheBarrierFromEdgesToTheBackupFile) {
-    BarrierWindow w(BarrierWindow::barrierSettings(2, 3, 1500));
+    BarrierWindow w(BarrierWindow::barrierSettings(2, 3, 5000));
     w.start();
     ASSERT_TRUE(w.isAutoMode());
     w.window->ui.seStartN->setValue(7);

@@ -112,7 +112,7 @@ const TriggerCase triggerCases[] = {
      1,
      Mode::Auto,
      0,
-     500,
+     5000,
      {
          on(10'000, {Lock::Free}),
          off(10'000, {Lock::Locked, "A START", {run1, startA}}),
@@ -144,7 +144,7 @@ const TriggerCase triggerCases[] = {
      2,
      Mode::Hand,
      3,
-     1000,
+     5000,
      {
          key(altS, 10'000, {Lock::Locked, "H START", {run1, startH}}),
          on(10'400, {Lock::Locked}),
