@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <QPixmap>
-#include <QPixmapCache>
 #include <QPolygonF>
 #include <array>
 
@@ -139,27 +138,24 @@ QSize TDigit::sizeHint() const {
     return {designWidth, designHeight};
 }
 
+TDigit::Look TDigit::currentLook() const {
+    return {m_colorOn, m_colorOff, m_color, m_thickness, m_separation, size(), devicePixelRatioF()};
+}
+
 // A running clock repaints a digit every 10 ms, cycling through the same few
 // pictures: each is drawn (antialiased) once and then only copied.
 void TDigit::paintEvent(QPaintEvent*) {
-    const qreal ratio = devicePixelRatioF();
+    const Look look = currentLook();
+    if (!(look == pictureLook_)) {
+        pictures_.fill(QPixmap());
+        pictureLook_ = look;
+    }
     const std::uint8_t litSegments = segmentsOf(m_value);
-    const QString key = QStringLiteral("TDigit:%1x%2@%3:%4:%5:%6:%7:%8:%9")
-                            .arg(width())
-                            .arg(height())
-                            .arg(ratio)
-                            .arg(litSegments)
-                            .arg(m_colorOn)
-                            .arg(m_colorOff)
-                            .arg(m_color)
-                            .arg(m_thickness)
-                            .arg(m_separation);
-    QPixmap picture;
-    if (!QPixmapCache::find(key, &picture)) {
-        picture = QPixmap(size() * ratio);
-        picture.setDevicePixelRatio(ratio);
+    QPixmap& picture = pictures_[litSegments];
+    if (picture.isNull()) {
+        picture = QPixmap(look.size * look.ratio);
+        picture.setDevicePixelRatio(look.ratio);
         drawSegments(picture, litSegments);
-        QPixmapCache::insert(key, picture);
     }
     QPainter(this).drawPixmap(0, 0, picture);
 }

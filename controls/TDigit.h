@@ -4,6 +4,7 @@
 
 #include <QPixmap>
 #include <QWidget>
+#include <array>
 #include <cstdint>
 
 // One seven-segment digit. Setters compare with the current value and repaint
@@ -59,7 +60,17 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Everything a picture depends on besides the lit segments.
+    struct Look {
+        TColor colorOn, colorOff, color;
+        int thickness, separation;
+        QSize size;
+        qreal ratio;
+        bool operator==(const Look&) const = default;
+    };
+
     template <typename T> void assign(T& field, T value);
+    Look currentLook() const;
     void drawSegments(QPixmap& picture, std::uint8_t litSegments) const;
 
     int m_value = 0;
@@ -68,4 +79,8 @@ private:
     TColor m_color = Colors::clBlack;
     int m_thickness = 5;
     int m_separation = 1;
+
+    // The pictures drawn so far, one per segment pattern, for pictureLook_.
+    std::array<QPixmap, 128> pictures_;
+    Look pictureLook_{};
 };

@@ -2,8 +2,6 @@
 
 #include "controls/TDigit.h"
 
-#include <QVariant>
-
 namespace {
 
 constexpr int row1Top = 11;
@@ -12,7 +10,6 @@ constexpr int unitLabelTop = 106;
 constexpr int separatorDrop = 30; // "." and "," sit lower than ":"
 constexpr QSize digitSize(45, 89);
 constexpr QSize separatorSize(25, 81);
-const char* const colorProperty = "kronaltTextColor";
 
 QFont separatorFont() {
     QFont font(QStringLiteral("Times New Roman"));
@@ -66,18 +63,22 @@ TimeParts splitTime(std::int32_t milliseconds) {
 
 } // namespace
 
+// Compared with the palette itself: a clock tick sets four label colours, and a
+// dynamic property lookup would cost more than the rest of the tick.
 void setLabelColor(QLabel* label, TColor color) {
-    const QVariant current = label->property(colorProperty);
-    if (current.isValid() && current.toUInt() == color)
+    const QColor wanted = Colors::toQColor(color);
+    if (label->palette().color(QPalette::WindowText) == wanted)
         return;
-    label->setProperty(colorProperty, color);
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Colors::toQColor(color));
+    palette.setColor(QPalette::WindowText, wanted);
     label->setPalette(palette);
 }
 
 TColor labelColor(const QLabel* label) {
-    return label->property(colorProperty).toUInt();
+    const QColor color = label->palette().color(QPalette::WindowText);
+    return Colors::rgb(static_cast<std::uint8_t>(color.red()),
+                       static_cast<std::uint8_t>(color.green()),
+                       static_cast<std::uint8_t>(color.blue()));
 }
 
 TimeDisplay::TimeDisplay(QWidget* PanelTimerOwner) : QFrame(PanelTimerOwner) {
