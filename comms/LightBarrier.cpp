@@ -2,6 +2,7 @@
 
 #include "comms/TComPort.h"
 #include "controls/TLed.h"
+#include "platform/SerialPorts.h"
 #include "settings/Settings.h"
 #include "timing/RunController.h"
 
@@ -11,8 +12,6 @@
 #include <QTimer>
 
 namespace {
-
-constexpr std::uint32_t dsrBit = 0x20u;
 
 enum TriggerAlgorithm : std::int32_t { onDsrOn = 0, onDsrOff = 1, splitOnDsrOn = 2 };
 
@@ -38,7 +37,7 @@ void LightBarrier::ComPortDSR() {
     // operator's next lines as the barrier's.
     const BarrierEventScope barrierEvent(run);
     LastModemStatus = status;
-    const bool dsrOn = (status & dsrBit) != 0;
+    const bool dsrOn = (status & ModemLines::Dsr) != 0;
 
     switch (settings.TriggerAlgorithm) {
     case onDsrOn:
