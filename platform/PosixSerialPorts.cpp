@@ -86,3 +86,13 @@ bool PosixSerialPorts::probe(int port) {
     ::close(fd);
     return isCharacterDevice;
 }
+
+SerialPortInfo PosixSerialPorts::describe(int port) {
+    SerialPortInfo info;
+    info.devicePath = devicePath(port);
+    struct stat status {};
+    info.present = !info.devicePath.isEmpty() &&
+                   ::stat(QFile::encodeName(info.devicePath).constData(), &status) == 0 &&
+                   S_ISCHR(status.st_mode);
+    return info;
+}

@@ -14,6 +14,7 @@ class PosixSerialPorts final : public SerialPorts {
 public:
     SerialOpenResult open(int port) override;
     bool probe(int port) override;
+    SerialPortInfo describe(int port) override;
 
     // Where COM<port> is looked for; empty when the port has no device.
     static QString devicePath(int port);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <cstdint>
 #include <memory>
 
@@ -146,6 +147,14 @@ public:
     [[nodiscard]] virtual SerialError modemStatus(std::uint32_t& status) = 0;
 };
 
+// What the port list shows of one port number, found without opening the device.
+struct SerialPortInfo {
+    QString devicePath;  // "/dev/ttyUSB0"; empty when the number has no device
+    QString description; // what the device is, "CP2102 USB to UART (0001)"; may be empty
+    bool present = false;
+    bool busy = false; // held by another program
+};
+
 struct SerialOpenResult {
     std::unique_ptr<SerialDevice> device; // empty on failure
     SerialError error = 0;
@@ -162,4 +171,7 @@ public:
     // Whether COM<port> is present: it can be opened and is a character device.
     // Leaves the device exactly as it was found.
     virtual bool probe(int port) = 0;
+
+    // The device behind COM<port> and what it is. Opens nothing.
+    virtual SerialPortInfo describe(int port) = 0;
 };

@@ -1,18 +1,27 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, testing and running Kronalt needs.
+# Installs the Debian packages that Kronalt needs: to build and run the program
+# always, and with --tests also what the tests, benchmarks and checks need.
 # Idempotent: packages already present are left alone, and the package lists are
 # refreshed once, only when something has to be installed.
 set -euo pipefail
 
-packages=(
+build_packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
   libxlsxwriter-dev
   fonts-liberation fonts-liberation2
+)
+
+test_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick
   clang-format
 )
+
+packages=("${build_packages[@]}")
+if [[ ${1:-} == --tests ]]; then
+  packages+=("${test_packages[@]}")
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -261,6 +261,18 @@ bool FakeSerialPorts::probe(int port) {
     return found != lines_.end() && found->second->characterDevice_ && !found->second->open_;
 }
 
+SerialPortInfo FakeSerialPorts::describe(int port) {
+    const std::lock_guard lock(mutex_);
+    SerialPortInfo info;
+    const auto found = lines_.find(port);
+    if (found == lines_.end())
+        return info;
+    info.devicePath = QStringLiteral("/dev/fake") + QString::number(port);
+    info.present = found->second->characterDevice_;
+    info.busy = found->second->open_;
+    return info;
+}
+
 SerialError FakeSerialPorts::failureOf(SerialCall call) {
     const auto found = failures_.find(call);
     if (found == failures_.end() || found->second.remaining == 0)

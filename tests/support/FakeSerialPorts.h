@@ -107,6 +107,8 @@ public:
 
     SerialOpenResult open(int port) override;
     bool probe(int port) override;
+    // Present for every added character device; busy while open.
+    SerialPortInfo describe(int port) override;
 
 private:
     friend class FakeSerialLine;
