@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 QString ApplicationLocation::folder() const {
     const QString path = executablePath();
@@ -18,4 +19,8 @@ QString ApplicationLocation::pathWithExtension(const QString& extension) const {
 
 QString SystemApplicationLocation::executablePath() const {
     return QCoreApplication::applicationFilePath();
+}
+
+QString SystemApplicationLocation::documentsFolder() const {
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }

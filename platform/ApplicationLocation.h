@@ -3,11 +3,14 @@
 #include <QString>
 
 // Where the executable lives. The backup protocol, the help file and the
-// settings key are all derived from its path.
+// settings key are all derived from its path. Also where the user keeps documents.
 class ApplicationLocation {
 public:
     virtual ~ApplicationLocation() = default;
     virtual QString executablePath() const = 0;
+    // The user's documents folder, without a trailing separator: where file dialogs
+    // start and where a document saved under a bare name goes.
+    virtual QString documentsFolder() const = 0;
 
     // The folder with its trailing separator.
     QString folder() const;
@@ -20,4 +23,5 @@ public:
 class SystemApplicationLocation final : public ApplicationLocation {
 public:
     QString executablePath() const override;
+    QString documentsFolder() const override;
 };

@@ -7,6 +7,7 @@ class Shell;
 class HelpViewer;
 class Registry;
 class SerialPorts;
+class Automation;
 
 // Everything the program takes from the operating system, handed to the main
 // window as one bundle: the real implementations in SystemPlatform, fakes in tests.
@@ -18,4 +19,5 @@ struct Platform {
     HelpViewer& help;
     Registry& registry;
     SerialPorts& serialPorts;
+    Automation& automation;
 };

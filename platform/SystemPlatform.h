@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ApplicationLocation.h"
+#include "platform/BuiltInAutomation.h"
 #include "platform/FileRegistry.h"
 #include "platform/Platform.h"
 #include "platform/PosixSerialPorts.h"
@@ -16,8 +17,8 @@ public:
     SystemPlatform& operator=(const SystemPlatform&) = delete;
 
     Platform platform() {
-        return Platform{tickCounter_, wallClock_, location_,   shell_,
-                        help_,        registry_,  serialPorts_};
+        return Platform{tickCounter_, wallClock_, location_,    shell_,
+                        help_,        registry_,  serialPorts_, automation_};
     }
 
 private:
@@ -28,4 +29,6 @@ private:
     DesktopHelpViewer help_{shell_};
     FileRegistry registry_;
     PosixSerialPorts serialPorts_;
+    // The built-in automation servers; each is registered in the constructor.
+    BuiltInAutomation automation_;
 };

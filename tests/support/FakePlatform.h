@@ -7,7 +7,9 @@
 #include "platform/WallClock.h"
 #include "support/FakeRegistry.h"
 #include "support/FakeSerialPorts.h"
+#include "support/RecordingAutomation.h"
 
+#include <QDir>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -26,11 +28,16 @@ public:
     QDateTime value{QDate(2026, 12, 16), QTime(9, 5, 3)};
 };
 
-// The executable "Kronalt" in a temporary folder of its own.
+// The executable "Kronalt" in a temporary folder of its own, with the user's
+// documents folder "Documents" inside it.
 class FakeApplicationLocation final : public ApplicationLocation {
 public:
+    FakeApplicationLocation() { QDir(directory.path()).mkdir(QStringLiteral("Documents")); }
     QString executablePath() const override {
         return directory.path() + QStringLiteral("/Kronalt");
+    }
+    QString documentsFolder() const override {
+        return directory.path() + QStringLiteral("/Documents");
     }
     QTemporaryDir directory;
 };
@@ -58,7 +65,7 @@ public:
     FakePlatform& operator=(const FakePlatform&) = delete;
 
     Platform platform() {
-        return Platform{ticks, wallClock, location, shell, help, registry, serialPorts};
+        return Platform{ticks, wallClock, location, shell, help, registry, serialPorts, automation};
     }
 
     FakeTickCounter ticks;
@@ -68,4 +75,5 @@ public:
     RecordingHelpViewer help;
     FakeRegistry registry;
     FakeSerialPorts serialPorts;
+    RecordingAutomation automation;
 };
