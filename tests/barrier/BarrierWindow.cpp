@@ -23,8 +23,8 @@ BarrierWindow::BarrierWindow(const Settings& stored) {
 
 void BarrierWindow::start(TickCounter* ticks) {
     TickCounter& tickCounter = ticks != nullptr ? *ticks : static_cast<TickCounter&>(fake.ticks);
-    const Platform platform{tickCounter, fake.wallClock, fake.location,   fake.shell,
-                            fake.help,   fake.registry,  fake.serialPorts};
+    const Platform platform{tickCounter, fake.wallClock, fake.location,    fake.shell,
+                            fake.help,   fake.registry,  fake.serialPorts, fake.automation};
     window = std::make_unique<TFormMain>(platform);
     window->show();
     QApplication::setActiveWindow(window.get());
