@@ -15,7 +15,9 @@ char encodeCodePoint(uint codePoint) {
     if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF))
         return static_cast<char>(codePoint);
     for (std::size_t i = 0; i < upperControlRange.size(); ++i) {
-        if (upperControlRange[i] != 0 && upperControlRange[i] == codePoint)
+        const char16_t mapped = upperControlRange[i];
+        // The five undefined bytes came in as their C1 controls and go back as they came.
+        if (mapped == codePoint || (mapped == 0 && codePoint == 0x80 + i))
             return static_cast<char>(0x80 + i);
     }
     return '?';

@@ -7,7 +7,9 @@
 // same (0x80 to 0x9F hold "€", "„", "‚" and friends), so the code page is mapped here.
 namespace Windows1252 {
 
-// A character that the code page cannot hold becomes "?" (one per character).
+// A character that the code page cannot hold becomes "?" (one per character). The
+// five bytes the code page leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) stand for
+// U+0081 ... and round-trip unchanged.
 QByteArray encode(const QString& text);
 QString decode(const QByteArray& bytes);
 

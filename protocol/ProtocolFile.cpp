@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -45,23 +44,14 @@ QStringList read(const QString& path) {
     return splitLines(Windows1252::decode(bytes));
 }
 
-void write(const QString& path, const QStringList& lines, const BeforeReplace& beforeReplace) {
+QByteArray encode(const QStringList& lines) {
     const QString lineEnd = QStringLiteral("\r\n");
-    const QByteArray bytes =
-        Windows1252::encode(lines.isEmpty() ? QString() : lines.join(lineEnd) + lineEnd);
+    return Windows1252::encode(lines.isEmpty() ? QString() : lines.join(lineEnd) + lineEnd);
+}
 
-    // QSaveFile writes to a temporary file beside the target, flushes and syncs it
-    // in commit() and only then renames it over the target. Its direct-write
-    // fallback stays off: writing in place is what loses a protocol on a crash.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throwFileError(path, file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        throwFileError(path, file.errorString());
-    if (beforeReplace)
-        beforeReplace();
-    if (!file.commit())
-        throwFileError(path, file.errorString());
+void write(const QString& path, const QStringList& lines, Links links,
+           const BeforeReplace& beforeReplace) {
+    AtomicFile::replace(path, encode(lines), links, beforeReplace);
 }
 
 } // namespace ProtocolFile

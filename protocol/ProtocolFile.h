@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/AtomicFile.h"
+
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 // The plain-text form shared by the backup file and the protocol files the user
 // saves and opens: one protocol line per text line, Windows-1252, CR LF after
@@ -16,16 +18,18 @@ QStringList splitLines(const QString& text);
 // Reads a file's lines. Throws EFileError naming the file, with the system's reason.
 QStringList read(const QString& path);
 
-// Called once the whole content has been handed to the temporary file, before it is
-// synced and renamed over the old file: the place where a crash would hurt most.
-using BeforeReplace = std::function<void()>;
+// The file's bytes for the lines: each line ended by CR LF, in Windows-1252; a
+// character that the code page cannot hold is written as "?".
+QByteArray encode(const QStringList& lines);
 
-// Replaces the file with the lines, each ended by CR LF; a character that the code
-// page cannot hold is written as "?". The content goes to a temporary file in the
-// same folder that is flushed to disk and then renamed over the old file, so a
-// failure or a crash at any point leaves the old file whole. Throws EFileError
-// naming the file, with the system's reason.
-void write(const QString& path, const QStringList& lines,
+using BeforeReplace = AtomicFile::BeforeReplace;
+using Links = AtomicFile::Links;
+
+// Replaces the file with the lines as a whole (see AtomicFile), so a failure or a
+// crash at any point leaves the old file whole. Throws EFileError naming the file,
+// with the system's reason. A file the user chose may be a link to the real one
+// (the default); the program's own files refuse links.
+void write(const QString& path, const QStringList& lines, Links links = Links::ReplaceTarget,
            const BeforeReplace& beforeReplace = BeforeReplace());
 
 } // namespace ProtocolFile

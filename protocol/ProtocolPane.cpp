@@ -66,7 +66,7 @@ void ProtocolPane::LoadBackupProtocol() {
 }
 
 void ProtocolPane::SaveBackupProtocol() const {
-    ProtocolFile::write(BackupFilePath(), lines());
+    ProtocolFile::write(BackupFilePath(), lines(), ProtocolFile::Links::Refuse);
 }
 
 void ProtocolPane::UpdateProtocolCommands() {

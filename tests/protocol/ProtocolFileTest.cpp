@@ -113,9 +113,9 @@ TEST_F(ProtocolFileTest, WriteFailuresNameTheFileAndGiveTheReason) {
 TEST_F(ProtocolFileTest, AFailureBeforeTheReplaceLeavesTheOldFileWholeAndNoTemporaryBehind) {
     const QByteArray old = "1 Start\r\n1 Stopp\r\n";
     writeBytes(path, old);
-    EXPECT_THROW(
-        ProtocolFile::write(path, {QStringLiteral("new")}, [] { throw EFileError("interrupted"); }),
-        EFileError);
+    EXPECT_THROW(ProtocolFile::write(path, {QStringLiteral("new")}, ProtocolFile::Links::Refuse,
+                                     [] { throw EFileError("interrupted"); }),
+                 EFileError);
     EXPECT_EQ(readBytes(path), old);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("Kronalt-Sicherungsdatei.txt")});
@@ -131,12 +131,57 @@ TEST_F(ProtocolFileTest, ACrashDuringTheWriteLeavesTheOldFileWhole) {
     // The child process dies with the new content written but not yet in place: the
     // moment at which a write in place would have left a truncated protocol.
     GTEST_FLAG_SET(death_test_style, "fast");
-    EXPECT_DEATH(ProtocolFile::write(path, replacement, [] { std::abort(); }), "");
+    EXPECT_DEATH(
+        ProtocolFile::write(path, replacement, ProtocolFile::Links::Refuse, [] { std::abort(); }),
+        "");
     EXPECT_EQ(readBytes(path), old);
 
     // Without the crash the same write does replace the file.
     ProtocolFile::write(path, replacement);
     EXPECT_EQ(ProtocolFile::read(path), replacement);
+}
+
+TEST_F(ProtocolFileTest, TheUndefinedBytesOfTheCodePageSurviveASave) {
+    const QByteArray bytes = "Name \x81\x8D\x8F\x90\x9D\r\n";
+    writeBytes(path, bytes);
+    ProtocolFile::write(path, ProtocolFile::read(path));
+    EXPECT_EQ(readBytes(path), bytes);
+}
+
+TEST_F(ProtocolFileTest, ALinkInTheFilesPlaceIsNeverWrittenThroughWhenRefused) {
+    // A stand-in for a system file that the link points to.
+    const QString target = pathOf(QStringLiteral("passwd"));
+    const QByteArray targetBytes = "root:x:0:0:root:/root:/bin/bash\n";
+    writeBytes(target, targetBytes);
+    ASSERT_TRUE(QFile::link(target, path));
+
+    try {
+        ProtocolFile::write(path, {QStringLiteral("1 Start")}, ProtocolFile::Links::Refuse);
+        FAIL() << "written through the link";
+    } catch (const EFileError& error) {
+        const QString message = QString::fromLocal8Bit(error.what());
+        EXPECT_TRUE(message.contains(path)) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("symbolischer Link"))) << message.toStdString();
+    }
+    EXPECT_EQ(readBytes(target), targetBytes);
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
+
+    // A file the user chose through a link replaces the link's target, and the link stays.
+    ProtocolFile::write(path, {QStringLiteral("1 Start")});
+    EXPECT_EQ(readBytes(target), QByteArray("1 Start\r\n"));
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
+}
+
+TEST_F(ProtocolFileTest, AReplacedFileKeepsItsPermissions) {
+    const QFile::Permissions ownerAndGroupRead =
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    const QFile::Permissions everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                        QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                        QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    writeBytes(path, "old\r\n");
+    QFile::setPermissions(path, ownerAndGroupRead);
+    ProtocolFile::write(path, {QStringLiteral("new")});
+    EXPECT_EQ(QFile::permissions(path) & everyone, ownerAndGroupRead);
 }
 
 } // namespace

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+// Replaces a file as a whole: the content goes to a new temporary file in the same
+// folder, is synced to disk, renamed over the old file, and the folder is synced, so
+// that a crash or a power cut at any instant leaves either the old file or the new
+// one, never a truncated one. Failures throw EFileError naming the file, with the
+// system's reason; the old file is then untouched and no temporary file is left.
+namespace AtomicFile {
+
+// What to do when the file's place holds a symbolic link.
+enum class Links {
+    // Refuse the write: a file the program keeps for itself must never turn into a
+    // write to wherever a link points.
+    Refuse,
+    // Replace the link's final target, as an editor saving a file the user chose does.
+    ReplaceTarget,
+};
+
+// Called once the whole content is in the temporary file, before it is synced and
+// renamed: the place where a crash would hurt most (tests put a crash there).
+using BeforeReplace = std::function<void()>;
+
+void replace(const QString& path, const QByteArray& contents, Links links,
+             const BeforeReplace& beforeReplace = BeforeReplace());
+
+// Whether the path names a symbolic link (dangling or not).
+bool isSymbolicLink(const QString& path);
+
+} // namespace AtomicFile
