@@ -3,6 +3,7 @@
 #include "app/KronaltApplication.h"
 #include "app/MenuKeyPrecedence.h"
 #include "app/TFDlgYesNo.h"
+#include "comms/DeadTimeLock.h"
 #include "comms/LightBarrier.h"
 #include "comms/ProbePorts.h"
 #include "comms/TComPort.h"
@@ -20,8 +21,6 @@
 
 #include <QCloseEvent>
 #include <QLocale>
-#include <algorithm>
-#include <limits>
 
 TFormMain::TFormMain(const Platform& platform, QWidget* parent)
     : QMainWindow(parent),
@@ -37,8 +36,7 @@ TFormMain::TFormMain(const Platform& platform, QWidget* parent)
     new MenuKeyPrecedence(this, ui.HideMenu1);
     run_ = new RunController(RunControls{ui.bSTART, ui.bLAP, ui.bSTOP, ui.bRESET, ui.mStart,
                                          ui.mLAP, ui.mStop, ui.mReset, ui.editStartN, ui.seStartN,
-                                         ui.bCFG, ui.LedSignal, ui.LabelGesperrt, TimerGesperrt,
-                                         Clock, ui.sbRet},
+                                         ui.bCFG, ui.LedSignal, Clock, ui.sbRet},
                              *ui.PanelTimer, *protocol_, platform_.tickCounter, platform_.wallClock,
                              platform_.registry, SettingsKeyPath, settings, this);
     createLightBarrier();
@@ -59,11 +57,6 @@ void TFormMain::createTimers() {
     Clock = new QTimer(this);
     Clock->setInterval(10);
     Clock->setTimerType(Qt::PreciseTimer);
-    TimerGesperrt = new QTimer(this);
-    TimerGesperrt->setSingleShot(true);
-    // A coarse timer may end the lock up to 5 % early, letting a bounce through.
-    TimerGesperrt->setTimerType(Qt::PreciseTimer);
-    TimerGesperrt->setInterval(0);
 }
 
 void TFormMain::createLightBarrier() {
@@ -78,11 +71,10 @@ void TFormMain::createLightBarrier() {
     ComPort->setReadBufSize(64);
     ComPort->setWriteBufSize(64);
     ComPort->setPort(0);
-    lightBarrier_ = new LightBarrier(
-        LightBarrierControls{ui.bSTART, ui.bLAP, ui.bSTOP, ui.bRESET, ui.mStart, ui.mLAP, ui.mStop,
-                             ui.mReset, ui.LedModus, ui.LabelModus, ui.LabelMadus2, ui.LedSignal,
-                             ui.LabelGesperrt, TimerGesperrt},
-        *ComPort, *run_, settings, this);
+    deadTimeLock_ = new DeadTimeLock(ui.LedSignal, ui.LabelGesperrt, this);
+    lightBarrier_ =
+        new LightBarrier(LightBarrierControls{ui.LedModus, ui.LabelModus, ui.LabelMadus2}, *ComPort,
+                         *run_, *deadTimeLock_, settings, this);
 }
 
 void TFormMain::wireCommands() {
@@ -146,9 +138,7 @@ void TFormMain::applyLoadedSettings() {
     move(settings.window.topLeft());
     resize(settings.window.size());
     ui.PanelTimer->setPanelColor(settings.WindowColor);
-    // A hand-edited dead time beyond what a timer can hold waits as long as it can.
-    TimerGesperrt->setInterval(static_cast<int>(
-        std::min<std::uint32_t>(settings.deadTimeMs, std::numeric_limits<int>::max())));
+    deadTimeLock_->setDeadTime(settings.deadTimeMs);
     ui.sbRet->setVisible(settings.stampTimeSet);
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+class DeadTimeLock;
 class LightBarrier;
 class ProtocolPane;
 class TComPort;
@@ -27,7 +28,6 @@ public:
     MainWindowUi ui;
     QTimer* TimerDate;
     QTimer* Clock;
-    QTimer* TimerGesperrt;
     TFDlgYesNo* FDlgYesNo;
     TComPort* ComPort;
     // Which of COM1 to COM16 were present at start-up.
@@ -42,6 +42,7 @@ public:
     RunController& run() { return *run_; }
     RunRecovery& recovery() { return *recovery_; }
     LightBarrier& lightBarrier() { return *lightBarrier_; }
+    DeadTimeLock& deadTimeLock() { return *deadTimeLock_; }
 
     void bExitClick();
     void bHelpClick();
@@ -70,5 +71,6 @@ private:
     std::unique_ptr<ProtocolPane> protocol_;
     RunController* run_;
     RunRecovery* recovery_;
+    DeadTimeLock* deadTimeLock_;
     LightBarrier* lightBarrier_;
 };

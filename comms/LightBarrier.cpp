@@ -1,119 +1,93 @@
 #include "comms/LightBarrier.h"
 
+#include "comms/DeadTimeLock.h"
 #include "comms/TComPort.h"
 #include "controls/TLed.h"
 #include "platform/SerialPorts.h"
 #include "settings/Settings.h"
 #include "timing/RunController.h"
 
-#include <QAbstractButton>
-#include <QAction>
 #include <QLabel>
-#include <QTimer>
 
-namespace {
-
-enum TriggerAlgorithm : std::int32_t { onDsrOn = 0, onDsrOff = 1, splitOnDsrOn = 2 };
-
-} // namespace
-
-LightBarrier::LightBarrier(const LightBarrierControls& controls, TComPort& comPort,
-                           RunController& runController, const Settings& currentSettings,
+LightBarrier::LightBarrier(const LightBarrierControls& controls, TComPort& ComPort,
+                           RunController& run, DeadTimeLock& lock, const Settings& settings,
                            QObject* parent)
-    : QObject(parent), c(controls), ComPort(comPort), run(runController),
-      settings(currentSettings) {
-    connect(c.TimerGesperrt, &QTimer::timeout, this, &LightBarrier::TimerGesperrtTimer);
-    ComPort.OnDSR = [this](QObject*) { ComPortDSR(); };
-    ComPort.OnOpen = [this](QObject*) { ComPortOpen(); };
-    ComPort.OnClose = [this](QObject*) { ComPortClose(); };
+    : QObject(parent), c_(controls), ComPort_(ComPort), run_(run), lock_(lock),
+      settings_(settings) {
+    // Every start of a run locks the barrier, by hand or by the barrier itself.
+    connect(&run_, &RunController::runStarted, &lock_, &DeadTimeLock::lockForRun);
+    connect(&lock_, &DeadTimeLock::expired, this, &LightBarrier::TimerGesperrtTimer);
+    ComPort_.OnDSR = [this](QObject*) { ComPortDSR(); };
+    ComPort_.OnOpen = [this](QObject*) { ComPortOpen(); };
+    ComPort_.OnClose = [this](QObject*) { ComPortClose(); };
 }
 
 void LightBarrier::ComPortDSR() {
-    const std::uint32_t status = ComPort.ModemStatus();
+    const std::uint32_t status = ComPort_.ModemStatus();
     // The line went back before this handler read it: nothing changed, nothing happens.
     if (status == LastModemStatus)
         return;
     // Cleared on every way out, so that a failing command cannot mark the
     // operator's next lines as the barrier's.
-    const BarrierEventScope barrierEvent(run);
+    const BarrierEventScope barrierEvent(run_.model());
     LastModemStatus = status;
     const bool dsrOn = (status & ModemLines::Dsr) != 0;
 
-    switch (settings.TriggerAlgorithm) {
-    case onDsrOn:
+    switch (settings_.TriggerAlgorithm) {
+    case DsrTrigger::OnDsrOn:
         if (dsrOn)
             NextAction();
         break;
-    case onDsrOff:
+    case DsrTrigger::OnDsrOff:
         if (!dsrOn)
             NextAction();
         break;
-    case splitOnDsrOn:
+    case DsrTrigger::SplitOnDsrOn:
         if (dsrOn)
             triggerSplit();
         break;
-    default:
+    default: // a stored value no algorithm has: the barrier gives nothing
         break;
     }
 }
 
-// Splits while the run allows it, in either mode; once the split limit is
-// reached the trigger stops the run instead (in Auto mode).
+// Splits while the run allows it, in either mode; once the barrier's reading of
+// the split limit is reached, the trigger stops the run instead (in Auto mode).
 void LightBarrier::triggerSplit() {
-    if (!c.bLAP->isEnabled()) {
+    const RunModel& model = run_.model();
+    if (!model.splitsOpen()) {
         NextAction();
         return;
     }
-    const std::int32_t limit = settings.SplitLimit;
-    if (limit != 0 && run.fields().SplitCount >= limit - 1) {
-        c.bLAP->setEnabled(false);
-        c.mLAP->setEnabled(false);
+    if (BarrierSplitLimitReached(settings_.SplitLimit, model.fields().SplitCount)) {
+        run_.closeSplits();
         NextAction();
-    } else if (!c.TimerGesperrt->isActive()) {
-        c.mLAP->trigger();
+    } else if (!lock_.isLocked()) {
+        run_.give(RunCommand::Split);
         StartDeadTimeLock();
     }
 }
 
 void LightBarrier::NextAction() {
-    if (!isAutoMode() || c.TimerGesperrt->isActive())
+    if (!isAutoMode() || lock_.isLocked())
         return;
-    if (c.bSTART->isEnabled())
-        c.mStart->trigger();
-    else if (c.bLAP->isEnabled())
-        c.mLAP->trigger();
-    else if (c.bSTOP->isEnabled())
-        c.mStop->trigger();
-    else if (c.bRESET->isEnabled())
-        c.mReset->trigger();
+    run_.give(run_.model().nextCommand());
     StartDeadTimeLock();
 }
 
 // Locks only while a run is going: after STOPP the next trigger gives RESET at once.
 void LightBarrier::StartDeadTimeLock() {
-    if (c.TimerGesperrt->isActive())
-        return;
-    if (c.bSTOP->isEnabled() && c.TimerGesperrt->interval() != 0) {
-        c.LedSignal->setLedColor(TLed::LedColor::Red);
-        c.LabelGesperrt->setText(QStringLiteral("Gesperrt"));
-        c.TimerGesperrt->start();
-    }
+    if (run_.model().state() == RunState::Running)
+        lock_.lock();
 }
 
 void LightBarrier::TimerGesperrtTimer() {
-    if (ComPort.Connected() && isAutoMode()) {
-        c.LedSignal->setLedColor(TLed::LedColor::Green);
-        c.LabelGesperrt->setText(QStringLiteral("Frei"));
-    }
-    c.TimerGesperrt->stop();
+    if (ComPort_.Connected() && isAutoMode())
+        lock_.showFree();
 }
 
 bool LightBarrier::portConfigured() const {
-    return ComPort.Port() != 0;
-}
-
-bool LightBarrier::isAutoMode() const {
-    return c.LedModus->ledColor() == TLed::LedColor::Green;
+    return ComPort_.Port() != 0;
 }
 
 void LightBarrier::Auto1Click() {
@@ -132,26 +106,28 @@ void LightBarrier::LedModusClick() {
         ShowHandMode();
 }
 
+// A mode change leaves a running lock alone: Auto chosen during a lock shows "Frei"
+// at once, yet the barrier gives nothing until the lock has run out.
 void LightBarrier::ShowAutoMode() {
-    c.LedModus->setLedColor(TLed::LedColor::Green);
-    c.LabelModus->setText(QStringLiteral("&Auto"));
-    c.LedSignal->setLedColor(TLed::LedColor::Green);
-    c.LabelGesperrt->setText(QStringLiteral("Frei"));
+    mode_ = BarrierMode::Auto;
+    c_.LedModus->setLedColor(TLed::LedColor::Green);
+    c_.LabelModus->setText(QStringLiteral("&Auto"));
+    lock_.showFree();
 }
 
 void LightBarrier::ShowHandMode() {
-    c.LedModus->setLedColor(TLed::LedColor::Red);
-    c.LabelModus->setText(QStringLiteral("&Hand"));
-    c.LedSignal->setLedColor(TLed::LedColor::Red);
-    c.LabelGesperrt->setText(QStringLiteral("Gesperrt"));
+    mode_ = BarrierMode::Hand;
+    c_.LedModus->setLedColor(TLed::LedColor::Red);
+    c_.LabelModus->setText(QStringLiteral("&Hand"));
+    lock_.showLocked();
 }
 
 void LightBarrier::ComPortOpen() {
-    c.LabelMadus2->setText(QStringLiteral("&Modus:"));
-    c.LedModus->setCursor(Qt::PointingHandCursor);
+    c_.LabelMadus2->setText(QStringLiteral("&Modus:"));
+    c_.LedModus->setCursor(Qt::PointingHandCursor);
 }
 
 void LightBarrier::ComPortClose() {
-    c.LabelMadus2->setText(QStringLiteral("Modus:"));
-    c.LedModus->unsetCursor();
+    c_.LabelMadus2->setText(QStringLiteral("Modus:"));
+    c_.LedModus->unsetCursor();
 }

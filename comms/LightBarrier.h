@@ -3,67 +3,64 @@
 #include <QObject>
 #include <cstdint>
 
-class QAbstractButton;
-class QAction;
+class DeadTimeLock;
 class QLabel;
-class QObject;
-class QTimer;
 class RunController;
 class TComPort;
 class TLed;
 struct Settings;
 
-// The controls the light barrier reads and switches, all owned by the main window.
+// The controls that show the barrier's mode, all owned by the main window.
 struct LightBarrierControls {
-    // The run buttons tell which command is next; their menu items give it.
-    QAbstractButton *bSTART, *bLAP, *bSTOP, *bRESET;
-    QAction *mStart, *mLAP, *mStop, *mReset;
-    // The mode: the mode lamp's colour is the mode (green Auto, red Hand).
     TLed* LedModus;
     QLabel* LabelModus;
     QLabel* LabelMadus2;
-    // The dead-time lock.
-    TLed* LedSignal;
-    QLabel* LabelGesperrt;
-    QTimer* TimerGesperrt;
 };
+
+// Auto: the barrier gives run commands. Hand: runs are driven by hand, and the
+// barrier only takes splits under the "Mit Split" algorithm.
+enum class BarrierMode { Hand, Auto };
 
 // Turns the changes of the barrier's DSR line into run commands by the chosen
 // trigger algorithm, locks the barrier for the dead time after a command that
 // leaves a run going, and keeps the Auto and Hand modes.
 //
-// The commands are the same menu-item clicks as the keyboard's, so a command that
-// does not fit the run state is ignored exactly as its key would be.
+// The next command comes from the run model, and is given through the run
+// controller like a key's, so a command that does not fit the run state is refused
+// by the same rules. The mode is kept here; the mode lamp only shows it.
 class LightBarrier final : public QObject {
     Q_OBJECT
 public:
     LightBarrier(const LightBarrierControls& controls, TComPort& ComPort, RunController& run,
-                 const Settings& settings, QObject* parent = nullptr);
+                 DeadTimeLock& lock, const Settings& settings, QObject* parent = nullptr);
 
     // Handlers of the port's events, on the GUI thread.
     void ComPortDSR();
     void ComPortOpen();
     void ComPortClose();
 
-    void TimerGesperrtTimer();
     void Auto1Click();
     void Hand1Click();
     void LedModusClick();
 
     void ShowAutoMode();
     void ShowHandMode();
-    bool isAutoMode() const;
+    BarrierMode mode() const { return mode_; }
+    bool isAutoMode() const { return mode_ == BarrierMode::Auto; }
 
 private:
     void triggerSplit();
     void NextAction();
     void StartDeadTimeLock();
+    void TimerGesperrtTimer();
     bool portConfigured() const;
 
-    LightBarrierControls c;
-    TComPort& ComPort;
-    RunController& run;
-    const Settings& settings;
+    const LightBarrierControls c_;
+    TComPort& ComPort_;
+    RunController& run_;
+    DeadTimeLock& lock_;
+    const Settings& settings_;
+    BarrierMode mode_ = BarrierMode::Hand;
     // No real status word has this value, so the first event is always handled.
     std::uint32_t LastModemStatus = 0x55555555u;
 };

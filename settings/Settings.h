@@ -1,9 +1,18 @@
 #pragma once
 
-#include "controls/TColor.h"
+#include "platform/TColor.h"
 
 #include <QRect>
 #include <cstdint>
+
+// Which change of the light barrier's DSR line gives a command ("Alg"). The values
+// are those stored; a stored value none of these has is kept as it is and disables
+// the barrier.
+enum class DsrTrigger : std::int32_t {
+    OnDsrOn = 0,      // "Ein": act when DSR goes on
+    OnDsrOff = 1,     // "Aus": act when DSR goes off
+    SplitOnDsrOn = 2, // "Mit Split": DSR on splits while a run is going
+};
 
 // Every setting the program keeps between runs, with the design values that apply
 // when nothing is stored.
@@ -12,7 +21,7 @@ struct Settings {
     static constexpr int minimumHeight = 418;
 
     std::uint8_t Port = 0; // COMn; 0 for no light barrier
-    std::int32_t TriggerAlgorithm = 0;
+    DsrTrigger TriggerAlgorithm = DsrTrigger::OnDsrOn;
     std::int32_t SplitLimit = 0; // laps per run; 0 for no limit
     QRect window{0, 0, minimumWidth, minimumHeight};
     bool SoundEnabled = true;

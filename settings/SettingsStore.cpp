@@ -3,7 +3,6 @@
 #include "platform/Registry.h"
 #include "settings/StampTime.h"
 
-#include <QWidget>
 #include <algorithm>
 
 namespace {
@@ -15,19 +14,21 @@ std::uint32_t asDword(std::int32_t value) {
     return static_cast<std::uint32_t>(value);
 }
 
-// A window cannot be placed or sized beyond QWIDGETSIZE_MAX; bounding the stored
-// numbers to it also keeps the rectangle's own arithmetic from overflowing.
+// A window cannot be placed or sized beyond Qt's QWIDGETSIZE_MAX; bounding the
+// stored numbers to it also keeps the rectangle's own arithmetic from overflowing.
+constexpr int largestWindowExtent = (1 << 24) - 1;
+
 int windowCoordinate(std::uint32_t stored) {
-    return std::clamp(asSigned(stored), -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    return std::clamp(asSigned(stored), -largestWindowExtent, largestWindowExtent);
 }
 
 int windowExtent(std::uint32_t stored, int minimum) {
-    return std::clamp(asSigned(stored), minimum, QWIDGETSIZE_MAX);
+    return std::clamp(asSigned(stored), minimum, largestWindowExtent);
 }
 
 void readAll(const RegistryKey& key, Settings& settings) {
     settings.Port = static_cast<std::uint8_t>(key.readDword(u"Port") & 0xFFu);
-    settings.TriggerAlgorithm = asSigned(key.readDword(u"Alg"));
+    settings.TriggerAlgorithm = static_cast<DsrTrigger>(asSigned(key.readDword(u"Alg")));
     settings.SplitLimit = asSigned(key.readDword(u"Splits"));
     settings.window.moveLeft(windowCoordinate(key.readDword(u"Left")));
     settings.window.moveTop(windowCoordinate(key.readDword(u"Top")));
@@ -69,7 +70,7 @@ void SaveSettings(Registry& registry, const QString& keyPath, const Settings& se
     key->writeDword(u"Height", asDword(settings.window.height()));
     key->writeDword(u"Sound", settings.SoundEnabled ? 1u : 0u);
     key->writeDword(u"Port", settings.Port);
-    key->writeDword(u"Alg", asDword(settings.TriggerAlgorithm));
+    key->writeDword(u"Alg", asDword(static_cast<std::int32_t>(settings.TriggerAlgorithm)));
     key->writeDword(u"Splits", asDword(settings.SplitLimit));
     key->writeDword(u"C1", settings.WindowColor);
     key->writeDword(u"C2", settings.DigitColor);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "timing/RunModel.h"
 #include "timing/RunNumberEntry.h"
 
 #include <QDateTime>
@@ -9,16 +10,15 @@
 
 class QAbstractButton;
 class QAction;
-class QLabel;
 class QLineEdit;
 class QSpinBox;
 class QTimer;
+class QWidget;
 class ProtocolPane;
 class Registry;
 class TBitBtnWithColor;
 class TickCounter;
 class TimeDisplay;
-class TLed;
 class WallClock;
 struct Settings;
 
@@ -30,28 +30,19 @@ struct RunControls {
     QLineEdit* editStartN;
     QSpinBox* seStartN;
     QAbstractButton* bCFG;
-    // The light barrier's dead-time lock.
-    TLed* LedSignal;
-    QLabel* LabelGesperrt;
-    QTimer* TimerGesperrt;
+    // Takes the keyboard focus after each command, away from the entry fields.
+    QWidget* LedSignal;
     // Redraws the running time; 10 ms, precise, off while no run is going.
     QTimer* Clock;
     // Offers to resume an interrupted run.
     QAbstractButton* sbRet;
 };
 
-struct RunFields {
-    // Tick at START, or the recomputed start of a resumed run.
-    std::uint32_t StartTick = 0;
-    std::uint32_t LastSplitTick = 0;
-    // Tick at STOPP; RESET sets it to StartTick so that an idle redraw shows zero.
-    std::uint32_t StopTick = 0;
-    std::int32_t SplitCount = 0;
-};
-
-// The run state machine: START, SPLIT, STOPP and RESET, each reached through its
-// menu item so that a disabled item ignores its key, its button and the light
-// barrier alike. The state lives in the enabled flags of the buttons and items.
+// Shows the run model on the controls and gives it the commands of the buttons,
+// their menu items and the light barrier. Each command reads the tick counter first,
+// then lets the model decide; the controls only mirror the model's state, through
+// one table, so a disabled item (which ignores its key, its click and its button's
+// press) always matches a command the model would refuse.
 class RunController final : public QObject {
     Q_OBJECT
 public:
@@ -59,58 +50,50 @@ public:
                   const TickCounter& ticks, const WallClock& wallClock, Registry& registry,
                   QString settingsKeyPath, const Settings& settings, QObject* parent = nullptr);
 
+    // The handlers of the four menu items.
     void mStartClick();
     void mLAPClick();
     void mStopClick();
     void mResetClick();
     void ClockTimer();
 
-    // Enters the running state; a new run (not resumed) also writes its start lines.
-    void BeginRun(bool resume);
+    // Gives a command that was given at `tick`; nothing when the model refuses it.
+    void give(RunCommand command, std::uint32_t tick);
+    // Gives a command now.
+    void give(RunCommand command);
     // Continues an interrupted run that started at startTick, splitCount splits in.
     void ResumeRun(std::uint32_t startTick, std::int32_t splitCount);
+    // Closes SPLIT for the rest of the run (the light barrier's split limit).
+    void closeSplits();
 
-    const RunFields& fields() const { return run; }
-    bool barrierEventActive() const { return BarrierEventActive; }
-    void setBarrierEventActive(bool active) { BarrierEventActive = active; }
+    const RunModel& model() const { return model_; }
+    RunModel& model() { return model_; }
+    const RunFields& fields() const { return model_.fields(); }
+    bool barrierEventActive() const { return model_.barrierEventActive(); }
+
+signals:
+    // A run has begun, new or resumed: the light barrier locks for its dead time.
+    void runStarted();
+    // A command was given and the model took it.
+    void commandGiven(RunCommand command);
 
 private:
     void connectControls();
-    void lockLightBarrier();
-    bool splitLimitReached() const;
-    void closeSplits();
-    void showNextSplitNumber();
-    void writeStartLines();
-    QString mark() const;
-    QString timeText(std::int32_t milliseconds) const;
+    void start(std::uint32_t tick);
+    void split(std::uint32_t tick);
+    void stop(std::uint32_t tick);
+    void reset();
+    void showState();
+    void beginRun();
+    void addLines(const QStringList& lines);
 
-    RunControls c;
-    TimeDisplay& display;
-    ProtocolPane& protocol;
-    const TickCounter& ticks;
-    const WallClock& wallClock;
-    Registry& registry;
-    QString settingsKeyPath;
-    const Settings& settings;
-    RunNumberEntry numberEntry;
-
-    RunFields run;
-    // The wall clock at START, for the stamp and the start line alike.
-    QDateTime startTime;
-    bool BarrierEventActive = false;
-};
-
-// Marks the commands given inside its lifetime as the light barrier's; it clears
-// the mark even when a command throws.
-class BarrierEventScope {
-public:
-    explicit BarrierEventScope(RunController& controller) : controller_(controller) {
-        controller_.setBarrierEventActive(true);
-    }
-    ~BarrierEventScope() { controller_.setBarrierEventActive(false); }
-    BarrierEventScope(const BarrierEventScope&) = delete;
-    BarrierEventScope& operator=(const BarrierEventScope&) = delete;
-
-private:
-    RunController& controller_;
+    const RunControls c_;
+    TimeDisplay& display_;
+    ProtocolPane& protocol_;
+    const TickCounter& ticks_;
+    const WallClock& wallClock_;
+    Registry& registry_;
+    const QString settingsKeyPath_;
+    RunNumberEntry numberEntry_;
+    RunModel model_;
 };

@@ -32,6 +32,11 @@ QString RunNumberEntry::name() const {
     return editStartN->text();
 }
 
+void RunNumberEntry::endEntry() {
+    if (editStartN->hasFocus())
+        focusTarget->setFocus();
+}
+
 void RunNumberEntry::editStartNEnter() {
     // Delete has to reach the field: the reset item's shortcut would take the key
     // even while the item is disabled.

@@ -25,6 +25,8 @@ public:
     // Moves on to the next run's number, staying at the last one.
     void advance();
     QString name() const;
+    // Ends a typing in the name field, which commits a number typed there.
+    void endEntry();
 
     void editStartNEnter();
     void editStartNExit();

@@ -2,11 +2,11 @@
 // on the fake line, through the port's real event thread and the hand-over to the
 // GUI thread, to the moment the command it gives reads the tick counter. The run
 // is going, so the display counts on the 10 ms clock meanwhile.
-#include "barrier/BarrierWindow.h"
+#include "comms/BarrierWindow.h"
 #include "comms/TComPort.h"
 #include "platform/TickCounter.h"
+#include "timing/RunController.h"
 
-#include <QAction>
 #include <QEventLoop>
 #include <QMetaObject>
 #include <QScopeGuard>
@@ -65,9 +65,8 @@ void BM_DsrEdgeToCommandTickRead(benchmark::State& state) {
     Clock::time_point handlerEntry;
     // The command has read the counter first and nothing has read it since.
     Clock::time_point commandRead;
-    for (QAction* item : {window.ui.mStart, window.ui.mLAP})
-        QObject::connect(item, &QAction::triggered, &window,
-                         [&] { commandRead = ticks.lastRead(); });
+    QObject::connect(&window.run(), &RunController::commandGiven, &window,
+                     [&] { commandRead = ticks.lastRead(); });
     std::binary_semaphore handled(0);
     const TNotifyEvent barrier = window.ComPort->OnDSR;
     window.ComPort->OnDSR = [&, barrier](QObject* sender) {

@@ -12,11 +12,11 @@
 #include <ostream>
 
 void PrintTo(const Settings& s, std::ostream* out) {
-    *out << "{Port " << int{s.Port} << ", Alg " << s.TriggerAlgorithm << ", Splits " << s.SplitLimit
-         << ", window " << s.window.x() << ',' << s.window.y() << ' ' << s.window.width() << 'x'
-         << s.window.height() << ", Sound " << s.SoundEnabled << ", C1 " << s.WindowColor << ", C2 "
-         << s.DigitColor << ", C3 " << s.DimDigitColor << ", Acc " << s.Acc << ", WaitStart "
-         << s.deadTimeMs << ", stamp " << s.stampTimeSet << '}';
+    *out << "{Port " << int{s.Port} << ", Alg " << static_cast<int>(s.TriggerAlgorithm)
+         << ", Splits " << s.SplitLimit << ", window " << s.window.x() << ',' << s.window.y() << ' '
+         << s.window.width() << 'x' << s.window.height() << ", Sound " << s.SoundEnabled << ", C1 "
+         << s.WindowColor << ", C2 " << s.DigitColor << ", C3 " << s.DimDigitColor << ", Acc "
+         << s.Acc << ", WaitStart " << s.deadTimeMs << ", stamp " << s.stampTimeSet << '}';
 }
 
 namespace {
@@ -29,7 +29,7 @@ const QStringList savedNames = {"Left",   "Top", "Width", "Height", "Sound", "Po
 Settings designValues() {
     Settings settings;
     settings.Port = 0;
-    settings.TriggerAlgorithm = 0;
+    settings.TriggerAlgorithm = DsrTrigger::OnDsrOn;
     settings.SplitLimit = 0;
     settings.window = QRect(0, 0, 800, 418);
     settings.SoundEnabled = true;
@@ -53,7 +53,7 @@ std::vector<StoredSetting> completeKey() {
     using V = RegistryValue;
     return {
         {V::dword("Port", 3), [](Settings& s) { s.Port = 3; }},
-        {V::dword("Alg", 2), [](Settings& s) { s.TriggerAlgorithm = 2; }},
+        {V::dword("Alg", 2), [](Settings& s) { s.TriggerAlgorithm = DsrTrigger::SplitOnDsrOn; }},
         {V::dword("Splits", 5), [](Settings& s) { s.SplitLimit = 5; }},
         {V::dword("Left", 0xFFFFFF38), [](Settings& s) { s.window.moveLeft(-200); }},
         {V::dword("Top", 80), [](Settings& s) { s.window.moveTop(80); }},
@@ -187,7 +187,7 @@ TEST(LoadSettings, BrokenKeyFileGivesDesignValuesAndStaysAsItIs) {
 Settings everyValueChanged() {
     Settings settings;
     settings.Port = 255;
-    settings.TriggerAlgorithm = 1;
+    settings.TriggerAlgorithm = DsrTrigger::OnDsrOff;
     settings.SplitLimit = 9999;
     settings.window = QRect(-1920, -5, 1280, 1024);
     settings.SoundEnabled = false;

@@ -10,17 +10,18 @@
 
 namespace {
 
-enum class RunState { Ready, Running, RunningSplitsClosed, Stopped };
+// The rows of the run state table, the running state split in two by the split limit.
+enum class Shown { Ready, Running, RunningSplitsClosed, Stopped };
 
-const char* name(RunState state) {
+const char* name(Shown state) {
     switch (state) {
-    case RunState::Ready:
+    case Shown::Ready:
         return "Ready";
-    case RunState::Running:
+    case Shown::Running:
         return "Running";
-    case RunState::RunningSplitsClosed:
+    case Shown::RunningSplitsClosed:
         return "Running, split limit reached";
-    case RunState::Stopped:
+    case Shown::Stopped:
         return "Stopped";
     }
     return "?";
@@ -40,12 +41,12 @@ protected:
 
     // The enabled flags, faces and clock of the run state table; a button and its
     // menu item always agree.
-    void expectState(RunState state) {
+    void expectState(Shown state) {
         SCOPED_TRACE(name(state));
-        const bool ready = state == RunState::Ready;
-        const bool running = state == RunState::Running || state == RunState::RunningSplitsClosed;
-        const bool splitsOpen = state == RunState::Running;
-        const bool stopped = state == RunState::Stopped;
+        const bool ready = state == Shown::Ready;
+        const bool running = state == Shown::Running || state == Shown::RunningSplitsClosed;
+        const bool splitsOpen = state == Shown::Running;
+        const bool stopped = state == Shown::Stopped;
         const auto expectCommand = [](TBitBtnWithColor* button, QAction* item, bool enabled,
                                       TColor face, const char* what) {
             EXPECT_EQ(button->isEnabled(), enabled) << what;
@@ -205,28 +206,28 @@ TEST_F(RunControllerTest, SplitLimitIsReadAtEachCommand) {
 
 TEST_F(RunControllerTest, EachCommandLeavesTheStateOfTheTable) {
     w.showActive();
-    expectState(RunState::Ready);
+    expectState(Shown::Ready);
     w.mStart->trigger();
-    expectState(RunState::Running);
+    expectState(Shown::Running);
     EXPECT_EQ(w.bLAP->text(), QStringLiteral("SPLIT"));
     EXPECT_TRUE(w.LedSignal->hasFocus());
     w.mLAP->trigger();
-    expectState(RunState::Running);
+    expectState(Shown::Running);
     w.mStop->trigger();
-    expectState(RunState::Stopped);
+    expectState(Shown::Stopped);
     EXPECT_TRUE(w.LedSignal->hasFocus());
     w.mReset->trigger();
-    expectState(RunState::Ready);
+    expectState(Shown::Ready);
     EXPECT_TRUE(w.editStartN->hasFocus());
 
     w.settings.SplitLimit = 2;
     w.mStart->trigger();
-    expectState(RunState::Running);
+    expectState(Shown::Running);
     w.mLAP->trigger();
-    expectState(RunState::RunningSplitsClosed);
+    expectState(Shown::RunningSplitsClosed);
     EXPECT_TRUE(w.LedSignal->hasFocus());
     w.mStop->trigger();
-    expectState(RunState::Stopped);
+    expectState(Shown::Stopped);
 }
 
 TEST_F(RunControllerTest, ButtonPressesAndShortcutsGiveCommandsOnlyInTheirState) {
@@ -239,12 +240,12 @@ TEST_F(RunControllerTest, ButtonPressesAndShortcutsGiveCommandsOnlyInTheirState)
     w.mLAP->trigger();
     w.mStop->trigger();
     w.mReset->trigger();
-    expectState(RunState::Ready);
+    expectState(Shown::Ready);
     EXPECT_TRUE(w.protocolLines().isEmpty());
     EXPECT_EQ(w.seStartN->value(), 1);
 
     QTest::keyClick(&w.window, Qt::Key_S, Qt::AltModifier);
-    expectState(RunState::Running);
+    expectState(Shown::Running);
     const QStringList started = w.protocolLines();
     QTest::keyClick(&w.window, Qt::Key_S, Qt::AltModifier);
     EXPECT_EQ(w.protocolLines(), started);
@@ -257,14 +258,14 @@ TEST_F(RunControllerTest, ButtonPressesAndShortcutsGiveCommandsOnlyInTheirState)
     EXPECT_EQ(run().fields().SplitCount, 3);
 
     QTest::mousePress(w.bSTOP, Qt::LeftButton);
-    expectState(RunState::Stopped); // before the release
+    expectState(Shown::Stopped); // before the release
     QTest::mouseRelease(w.bSTOP, Qt::LeftButton);
     QTest::keyClick(&w.window, Qt::Key_Delete);
-    expectState(RunState::Ready);
+    expectState(Shown::Ready);
     QTest::mouseClick(w.bSTART, Qt::LeftButton);
     QTest::mouseClick(w.bSTOP, Qt::MiddleButton);
     QTest::mouseClick(w.bRESET, Qt::LeftButton);
-    expectState(RunState::Ready);
+    expectState(Shown::Ready);
     EXPECT_EQ(w.seStartN->value(), 3) << "one press, one command";
     EXPECT_EQ(w.protocolLines().count(QString()), 2) << "two RESETs wrote their empty lines";
 }
@@ -379,30 +380,28 @@ TEST_F(RunControllerTest, RunGoesOnWhenTheStampCannotBeStored) {
     EXPECT_FALSE(refusing.sbRet->isVisibleTo(&refusing.window));
 }
 
-TEST_F(RunControllerTest, StartLocksTheLightBarrierForTheDeadTime) {
-    w.LedSignal->setLedColor(TLed::LedColor::Green);
-    w.LabelGesperrt->setText(QStringLiteral("Frei"));
+TEST_F(RunControllerTest, EveryStartOfARunIsAnnouncedForTheLightBarriersLock) {
+    int runsStarted = 0;
+    QObject::connect(&run(), &RunController::runStarted, [&runsStarted] { ++runsStarted; });
     w.mStart->trigger();
-    EXPECT_EQ(w.LedSignal->ledColor(), TLed::LedColor::Green) << "no dead time, no lock";
-    EXPECT_FALSE(w.TimerGesperrt->isActive());
+    EXPECT_EQ(runsStarted, 1);
+    w.mStart->trigger(); // refused during the run
+    w.mLAP->trigger();
     w.mStop->trigger();
     w.mReset->trigger();
-
-    w.TimerGesperrt->setInterval(2000);
-    w.mStart->trigger();
-    EXPECT_EQ(w.LedSignal->ledColor(), TLed::LedColor::Red);
-    EXPECT_EQ(w.LabelGesperrt->text(), QStringLiteral("Gesperrt"));
-    EXPECT_TRUE(w.TimerGesperrt->isActive());
+    EXPECT_EQ(runsStarted, 1);
+    run().ResumeRun(w.platform.ticks.value, 0);
+    EXPECT_EQ(runsStarted, 2) << "a resumed run locks the barrier as well";
 }
 
 TEST_F(RunControllerTest, BarrierCommandsAreMarkedAndTheMarkEndsWithTheScope) {
     {
-        BarrierEventScope barrier(run());
+        BarrierEventScope barrier(run().model());
         w.mStart->trigger();
     }
     w.mLAP->trigger();
     try {
-        BarrierEventScope barrier(run());
+        BarrierEventScope barrier(run().model());
         w.mStop->trigger();
         throw EFileError("failed inside the barrier's command");
     } catch (const EFileError&) {
@@ -422,16 +421,16 @@ TEST_F(RunControllerTest, FailedBackupWriteIsReportedAfterTheCommandHasSwitchedI
 
     QTest::keyClick(&w.window, Qt::Key_S, Qt::AltModifier);
     EXPECT_EQ(report.messages.size(), 1);
-    expectState(RunState::Running);
+    expectState(Shown::Running);
     EXPECT_TRUE(w.LedSignal->hasFocus());
 
     EXPECT_THROW(run().mLAPClick(), EFileError);
-    expectState(RunState::RunningSplitsClosed);
+    expectState(Shown::RunningSplitsClosed);
     EXPECT_EQ(w.bLAP->text(), QStringLiteral("SPLIT"));
 
     w.sbRet->setVisible(true);
     EXPECT_THROW(run().mStopClick(), EFileError);
-    expectState(RunState::Stopped);
+    expectState(Shown::Stopped);
     EXPECT_EQ(w.storedStamp(), 0.0);
     EXPECT_FALSE(w.sbRet->isVisibleTo(&w.window));
     EXPECT_EQ(w.protocolLines().size(), 4) << "every line is in the pane";

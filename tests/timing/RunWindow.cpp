@@ -53,10 +53,6 @@ RunWindow::RunWindow() {
     bCFG = new QPushButton(QStringLiteral("Einstellungen"), &window);
     LedSignal = new TLed(&window);
     LedSignal->setFocusPolicy(Qt::ClickFocus);
-    LabelGesperrt = new QLabel(QStringLiteral("Gesperrt"), &window);
-    TimerGesperrt = new QTimer(&window);
-    TimerGesperrt->setSingleShot(true);
-    TimerGesperrt->setInterval(0);
     Clock = new QTimer(&window);
     Clock->setTimerType(Qt::PreciseTimer);
     Clock->setInterval(10);
@@ -71,9 +67,8 @@ RunWindow::RunWindow() {
 
     protocol = std::make_unique<ProtocolPane>(*Memo1, makeProtocolCommands(),
                                               platform.location.directory.path() + u'/');
-    const RunControls controls{
-        bSTART,     bLAP,     bSTOP, bRESET,    mStart,        mLAP,          mStop, mReset,
-        editStartN, seStartN, bCFG,  LedSignal, LabelGesperrt, TimerGesperrt, Clock, sbRet};
+    const RunControls controls{bSTART, bLAP,       bSTOP,    bRESET, mStart,    mLAP,  mStop,
+                               mReset, editStartN, seStartN, bCFG,   LedSignal, Clock, sbRet};
     controller =
         std::make_unique<RunController>(controls, *display, *protocol, platform.ticks,
                                         platform.wallClock, platform.registry, keyPath, settings);

@@ -50,8 +50,6 @@ public:
     QSpinBox* seStartN;
     QPushButton* bCFG;
     TLed* LedSignal;
-    QLabel* LabelGesperrt;
-    QTimer* TimerGesperrt;
     QTimer* Clock;
     QToolButton* sbRet;
     QWidget* PanelTimerOwner;

@@ -1,6 +1,7 @@
 // The barrier port at start-up and the Auto and Hand modes of the real main window:
 // which start-ups end in Auto, and what the mode commands do with and without a port.
-#include "barrier/BarrierWindow.h"
+#include "comms/BarrierWindow.h"
+#include "comms/DeadTimeLock.h"
 #include "comms/LightBarrier.h"
 #include "comms/TComPort.h"
 #include "controls/TBitBtnWithColor.h"
@@ -211,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BarrierModeCommands, ::testing::ValuesIn(modeCom
 TEST(BarrierLock, DeadTimeIsAOneShotThatNeverEndsEarly) {
     BarrierWindow w(BarrierWindow::barrierSettings(0, 0, 2000));
     w.start();
-    const QTimer& lock = *w.window->TimerGesperrt;
+    const QTimer& lock = w.lock().timer();
     EXPECT_TRUE(lock.isSingleShot());
     EXPECT_EQ(lock.interval(), 2000);
     EXPECT_FALSE(lock.isActive());
@@ -224,10 +225,8 @@ TEST(BarrierLock, EndOfALockWithoutAnOpenPortLeavesTheLampRed) {
     w.start();
     QTest::keyClick(w.window.get(), Qt::Key_H, Qt::AltModifier);
     QTest::keyClick(w.window.get(), Qt::Key_S, Qt::AltModifier);
-    ASSERT_TRUE(w.window->TimerGesperrt->isActive());
-
-    QMetaObject::invokeMethod(w.window->TimerGesperrt, "timeout");
-    EXPECT_FALSE(w.window->TimerGesperrt->isActive());
+    w.lockExpires();
+    EXPECT_FALSE(w.lock().isLocked());
     EXPECT_EQ(w.window->ui.LedSignal->ledColor(), TLed::LedColor::Red);
     EXPECT_EQ(w.window->ui.LabelGesperrt->text(), "Gesperrt");
     EXPECT_TRUE(w.isAutoMode());

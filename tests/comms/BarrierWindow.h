@@ -9,6 +9,7 @@
 #include <memory>
 #include <ostream>
 
+class DeadTimeLock;
 class TickCounter;
 
 // Readable QStrings in test failures.
@@ -23,8 +24,8 @@ class BarrierWindow {
 public:
     static constexpr std::uint8_t barrierPort = 3;
 
-    // The stored settings: the barrier on COM3 with the given trigger, split limit
-    // and dead time, everything else as designed.
+    // The stored settings: the barrier on COM3 with the given trigger (as stored, any
+    // number), split limit and dead time, everything else as designed.
     static Settings barrierSettings(std::int32_t algorithm, std::int32_t splitLimit,
                                     std::uint32_t deadTimeMs, std::uint8_t port = barrierPort);
 
@@ -41,6 +42,9 @@ public:
     FakeSerialLine& line() { return fake.serialPorts.line(barrierPort); }
     QStringList protocolLines() const;
     bool isAutoMode() const;
+    DeadTimeLock& lock() { return window->deadTimeLock(); }
+    // The dead time has passed: what the lock's one-shot timer does then.
+    void lockExpires();
 
     FakePlatform fake;
     std::unique_ptr<TFormMain> window;

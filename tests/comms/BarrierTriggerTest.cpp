@@ -2,13 +2,13 @@
 // and the real event thread of the port in the real main window: each case is a
 // list of DSR edges and other steps with the command each gives, the protocol
 // lines it writes and the state of the lock afterwards.
-#include "barrier/BarrierWindow.h"
+#include "comms/BarrierWindow.h"
+#include "comms/DeadTimeLock.h"
 #include "comms/LightBarrier.h"
 #include "comms/TComPort.h"
 #include "controls/TLed.h"
 #include "timing/RunController.h"
 
-#include <QAction>
 #include <QLabel>
 #include <QTest>
 #include <algorithm>
@@ -20,6 +20,20 @@
 namespace {
 
 enum class Mode { Auto, Hand };
+
+const char* name(RunCommand command) {
+    switch (command) {
+    case RunCommand::Start:
+        return "START";
+    case RunCommand::Split:
+        return "SPLIT";
+    case RunCommand::Stop:
+        return "STOPP";
+    case RunCommand::Reset:
+        return "RESET";
+    }
+    return "?";
+}
 
 // The dead-time lock after a step. A lock shows on the lamp, except after a switch
 // to Auto during the lock, which shows "Frei" while the lock still holds.
@@ -264,16 +278,11 @@ protected:
         : w(BarrierWindow::barrierSettings(GetParam().algorithm, GetParam().splitLimit,
                                            GetParam().deadTimeMs)) {
         w.start();
-        const MainWindowUi& ui = w.window->ui;
-        const std::pair<QAction*, const char*> commands[] = {
-            {ui.mStart, "START"}, {ui.mLAP, "SPLIT"}, {ui.mStop, "STOPP"}, {ui.mReset, "RESET"}};
-        // Connected after the run controller, so this runs once the command has run.
-        for (const auto& [item, name] : commands) {
-            QObject::connect(item, &QAction::triggered, w.window.get(), [this, name = name] {
-                const bool barrier = w.window->run().barrierEventActive();
-                given.push_back(std::string(barrier ? "A " : "H ") + name);
-            });
-        }
+        QObject::connect(&w.window->run(), &RunController::commandGiven, w.window.get(),
+                         [this](RunCommand command) {
+                             const bool barrier = w.window->run().barrierEventActive();
+                             given.push_back(std::string(barrier ? "A " : "H ") + name(command));
+                         });
     }
 
     // How often the barrier's handler has read the modem status word.
@@ -305,9 +314,7 @@ protected:
             setDsr(dsr);
             break;
         case Action::LockExpires:
-            ASSERT_TRUE(w.window->TimerGesperrt->isActive()) << "no lock to expire";
-            // What the one-shot timer does when the dead time has passed.
-            QMetaObject::invokeMethod(w.window->TimerGesperrt, "timeout");
+            w.lockExpires();
             break;
         case Action::Key:
             QTest::keyClick(w.window.get(), step.key.key(), step.key.keyboardModifiers());
@@ -328,7 +335,7 @@ protected:
         EXPECT_FALSE(w.window->run().barrierEventActive());
 
         const MainWindowUi& ui = w.window->ui;
-        EXPECT_EQ(w.window->TimerGesperrt->isActive(), expected.lock != Lock::Free);
+        EXPECT_EQ(w.lock().isLocked(), expected.lock != Lock::Free);
         const bool shownFree = expected.lock == Lock::LockedShownFree ||
                                (expected.lock == Lock::Free && w.isAutoMode());
         EXPECT_EQ(ui.LedSignal->ledColor(),

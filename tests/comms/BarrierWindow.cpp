@@ -1,16 +1,18 @@
-#include "barrier/BarrierWindow.h"
+#include "comms/BarrierWindow.h"
 
+#include "comms/DeadTimeLock.h"
 #include "comms/LightBarrier.h"
 #include "protocol/ProtocolPane.h"
 #include "settings/SettingsStore.h"
 
 #include <QApplication>
+#include <gtest/gtest.h>
 
 Settings BarrierWindow::barrierSettings(std::int32_t algorithm, std::int32_t splitLimit,
                                         std::uint32_t deadTimeMs, std::uint8_t port) {
     Settings settings;
     settings.Port = port;
-    settings.TriggerAlgorithm = algorithm;
+    settings.TriggerAlgorithm = static_cast<DsrTrigger>(algorithm);
     settings.SplitLimit = splitLimit;
     settings.deadTimeMs = deadTimeMs;
     return settings;
@@ -40,4 +42,9 @@ QStringList BarrierWindow::protocolLines() const {
 
 bool BarrierWindow::isAutoMode() const {
     return window->lightBarrier().isAutoMode();
+}
+
+void BarrierWindow::lockExpires() {
+    ASSERT_TRUE(lock().isLocked()) << "no lock to expire";
+    lock().TimerGesperrtTimer();
 }

@@ -1,6 +1,7 @@
 // A whole run timed by the light barrier in the real main window, from the DSR
 // edges on the fake line to the bytes of the backup file.
-#include "barrier/BarrierWindow.h"
+#include "comms/BarrierWindow.h"
+#include "comms/DeadTimeLock.h"
 #include "comms/LightBarrier.h"
 #include "controls/TBitBtnWithColor.h"
 #include "settings/StampTime.h"
@@ -35,10 +36,7 @@ TEST(BarrierRun, TimedByTheBarrierFromEdgesToTheBackupFile) {
         w.line().setDsr(on);
         ASSERT_TRUE(w.fake.serialPorts.processLineEvents());
     };
-    const auto lockExpires = [&] {
-        ASSERT_TRUE(w.window->TimerGesperrt->isActive());
-        QMetaObject::invokeMethod(w.window->TimerGesperrt, "timeout");
-    };
+    const auto lockExpires = [&w] { w.lockExpires(); };
 
     edge(0, true); // START
     edge(300, false);
@@ -54,7 +52,7 @@ TEST(BarrierRun, TimedByTheBarrierFromEdgesToTheBackupFile) {
     edge(200'000, true); // STOPP
 
     EXPECT_TRUE(w.window->ui.bRESET->isEnabled());
-    EXPECT_FALSE(w.window->TimerGesperrt->isActive()) << "STOPP does not lock";
+    EXPECT_FALSE(w.lock().isLocked()) << "STOPP does not lock";
     EXPECT_EQ(ReadStampTime(w.fake.registry, w.keyPath()), 0.0);
     const QByteArray expected = "     Nr. : 7 J\xFCrgen\r\n"
                                 "A  Start : 00:00.00,00   9:05.03\r\n"
