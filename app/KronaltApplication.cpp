@@ -13,8 +13,13 @@ KronaltApplication::ErrorReport& currentReport() {
 } // namespace
 
 KronaltApplication::KronaltApplication(int& argc, char** argv) : QApplication(argc, argv) {
-    setApplicationName(QStringLiteral("Kronalt"));
+    setIdentity();
     setApplicationDisplayName(QStringLiteral("Kronalt"));
+}
+
+void KronaltApplication::setIdentity() {
+    setApplicationName(QStringLiteral("Kronalt"));
+    setApplicationVersion(QStringLiteral(KRONALT_VERSION));
 }
 
 bool KronaltApplication::notify(QObject* receiver, QEvent* event) {

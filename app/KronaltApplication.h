@@ -13,6 +13,9 @@ public:
 
     KronaltApplication(int& argc, char** argv);
 
+    // Name and version, also before the application object exists (for --version).
+    static void setIdentity();
+
     bool notify(QObject* receiver, QEvent* event) override;
 
     // Shows a message box with the text, captioned with the application title.

@@ -99,7 +99,7 @@ void TFormMain::wireCommands() {
 }
 
 void TFormMain::FormCreate() {
-    WordTemplatePath = platform_.location.pathWithExtension(QStringLiteral(".doc"));
+    WordTemplatePath = platform_.location.dataFile(QStringLiteral(".doc"));
     move(0, 0);
     LoadSettings(platform_.registry, SettingsKeyPath, settings);
     applyLoadedSettings();

@@ -1,9 +1,25 @@
+#include "app/CommandLine.h"
 #include "app/KronaltApplication.h"
 #include "app/TFormMain.h"
 #include "platform/SystemPlatform.h"
 
+#include <QFileInfo>
+#include <cstdio>
+
 int main(int argc, char** argv) {
+    KronaltApplication::setIdentity();
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    CommandLine commandLine(QFileInfo(arguments.value(0)).fileName());
+    if (const std::optional<QString> answer = commandLine.answerBeforeStart(arguments)) {
+        std::fputs(answer->toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+
     KronaltApplication app(argc, argv);
+    if (const QString warning = commandLine.warningAfterQt(app.arguments()); !warning.isEmpty())
+        std::fputs(warning.toLocal8Bit().constData(), stderr);
     SystemPlatform system;
     TFormMain FormMain(system.platform());
     FormMain.show();

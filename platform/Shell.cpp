@@ -1,5 +1,8 @@
 #include "platform/Shell.h"
 
+#include "platform/ApplicationLocation.h"
+#include "platform/HelpWindow.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -9,12 +12,26 @@ bool DesktopShell::openUrl(const QUrl& url) {
     return QDesktopServices::openUrl(url);
 }
 
-void DesktopHelpViewer::showContents(const QString& helpFile) {
-    if (!QFileInfo(helpFile).isFile()) {
-        QMessageBox::warning(
-            QApplication::activeWindow(), QApplication::applicationDisplayName(),
-            QStringLiteral("Die Hilfedatei wurde nicht gefunden:\n%1").arg(helpFile));
+HelpWindowViewer::HelpWindowViewer() = default;
+HelpWindowViewer::~HelpWindowViewer() = default;
+
+QString HelpWindowViewer::manualFor(const QString& helpFile) {
+    const QFileInfo help(helpFile);
+    return findDataFile(help.path() + QLatin1Char('/') + help.completeBaseName() +
+                        QStringLiteral(".html"));
+}
+
+void HelpWindowViewer::showContents(const QString& helpFile) {
+    const QString manual = manualFor(helpFile);
+    if (!QFileInfo(manual).isFile()) {
+        QMessageBox::warning(QApplication::activeWindow(), QApplication::applicationDisplayName(),
+                             QStringLiteral("Das Handbuch wurde nicht gefunden:\n%1").arg(manual));
         return;
     }
-    shell_.openUrl(QUrl::fromLocalFile(helpFile));
+    if (!window_)
+        window_ = std::make_unique<HelpWindow>();
+    window_->showContents(manual);
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
 }

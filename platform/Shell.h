@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <QUrl>
+#include <memory>
+
+class HelpWindow;
 
 // The desktop shell: open a link or a document with its default application.
 class Shell {
@@ -22,13 +25,21 @@ public:
     virtual void showContents(const QString& helpFile) = 0;
 };
 
-// Opens the help file with the desktop's default application; a missing file is
+// The help system of this machine: the manual is HTML, shown in the program's own
+// help window. A help file name "<name>.hlp" stands for the manual "<name>.html",
+// found beside the executable or in the installed data folder; a missing manual is
 // reported in a message box that names it.
-class DesktopHelpViewer final : public HelpViewer {
+class HelpWindowViewer final : public HelpViewer {
 public:
-    explicit DesktopHelpViewer(Shell& shell) : shell_(shell) {}
+    HelpWindowViewer();
+    ~HelpWindowViewer() override;
     void showContents(const QString& helpFile) override;
 
+    // The manual that stands for a help file name.
+    static QString manualFor(const QString& helpFile);
+    // The window, once help has been shown (for tests).
+    HelpWindow* window() const { return window_.get(); }
+
 private:
-    Shell& shell_;
+    std::unique_ptr<HelpWindow> window_;
 };

@@ -26,7 +26,7 @@ private:
     SystemWallClock wallClock_;
     SystemApplicationLocation location_;
     DesktopShell shell_;
-    DesktopHelpViewer help_{shell_};
+    HelpWindowViewer help_;
     FileRegistry registry_;
     PosixSerialPorts serialPorts_;
     // The built-in automation servers; each is registered in the constructor.

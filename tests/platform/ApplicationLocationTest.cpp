@@ -1,5 +1,7 @@
 #include "support/FakePlatform.h"
 
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 TEST(ApplicationLocation, DerivesFolderNameAndSiblingFiles) {
@@ -9,4 +11,74 @@ TEST(ApplicationLocation, DerivesFolderNameAndSiblingFiles) {
     EXPECT_EQ(location.baseName(), QStringLiteral("Kronalt"));
     EXPECT_EQ(location.pathWithExtension(QStringLiteral(".hlp")),
               folder + QStringLiteral("Kronalt.hlp"));
+}
+
+namespace {
+
+class LocationAt final : public ApplicationLocation {
+public:
+    explicit LocationAt(QString path) : path_(std::move(path)) {}
+    QString executablePath() const override { return path_; }
+    QString documentsFolder() const override { return {}; }
+
+private:
+    QString path_;
+};
+
+// A tree of empty files below a temporary folder, given by relative paths.
+class FileTree {
+public:
+    explicit FileTree(const QStringList& files) {
+        for (const QString& file : files) {
+            QDir(root.path()).mkpath(QFileInfo(file).path());
+            QFile(path(file)).open(QIODevice::WriteOnly);
+        }
+    }
+    QString path(const QString& relative) const {
+        return root.path() + QLatin1Char('/') + relative;
+    }
+    QTemporaryDir root;
+};
+
+} // namespace
+
+TEST(ApplicationLocation, FindsReadOnlyDataBesideTheExecutableOrInTheInstalledDataFolder) {
+    struct Case {
+        const char* what;
+        QStringList files;
+        QString executable;
+        QString expected; // relative to the tree
+        bool installed;
+    };
+    const Case cases[] = {
+        {"build tree", {"app/Kronalt.doc"}, "app/Kronalt", "app/Kronalt.doc", false},
+        {"installed",
+         {"usr/share/kronalt/kronalt.doc"},
+         "usr/bin/kronalt",
+         "usr/share/kronalt/kronalt.doc",
+         true},
+        {"beside wins",
+         {"usr/bin/kronalt.doc", "usr/share/kronalt/kronalt.doc"},
+         "usr/bin/kronalt",
+         "usr/bin/kronalt.doc",
+         true},
+        {"missing: the place beside is named", {}, "app/Kronalt", "app/Kronalt.doc", false},
+        {"renamed copy: the data follows the name",
+         {"usr/share/kronalt/kronalt.doc"},
+         "usr/bin/chrono",
+         "usr/bin/chrono.doc",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FileTree tree(c.files);
+        const LocationAt location(tree.path(c.executable));
+        EXPECT_EQ(location.dataFile(QStringLiteral(".doc")), tree.path(c.expected));
+        EXPECT_EQ(location.isInstalled(), c.installed);
+    }
+}
+
+TEST(ApplicationLocation, InstalledDataFolderIsShareBesideTheProgramFolder) {
+    const LocationAt location(QStringLiteral("/opt/kronalt/bin/kronalt"));
+    EXPECT_EQ(location.installedDataFolder(), QStringLiteral("/opt/kronalt/share/kronalt/"));
 }

@@ -1,0 +1,59 @@
+#include "app/CommandLine.h"
+
+#include <QCoreApplication>
+
+CommandLine::CommandLine(QString executableName)
+    : executableName_(std::move(executableName)),
+      helpOption_({QStringLiteral("h"), QStringLiteral("help")},
+                  QStringLiteral("Zeigt diese Hilfe.")),
+      versionOption_({QStringLiteral("v"), QStringLiteral("version")},
+                     QStringLiteral("Zeigt die Version.")) {
+    // Qt's single-dash words (-reverse, -stylesheet) must not read as bundled short
+    // options, or the "v" of -reverse would ask for the version.
+    parser_.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser_.addOption(helpOption_);
+    parser_.addOption(versionOption_);
+}
+
+std::optional<QString> CommandLine::answerBeforeStart(const QStringList& arguments) {
+    parser_.parse(arguments); // Qt's options are unknown here: not an error yet
+    if (parser_.isSet(helpOption_))
+        return helpText();
+    if (parser_.isSet(versionOption_))
+        return versionText();
+    return std::nullopt;
+}
+
+QString CommandLine::warningAfterQt(const QStringList& remainingArguments) {
+    parser_.parse(remainingArguments);
+    QStringList leftOver;
+    for (const QString& name : parser_.unknownOptionNames())
+        leftOver.append((name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name);
+    leftOver.append(parser_.positionalArguments());
+    if (leftOver.isEmpty())
+        return {};
+    return QStringLiteral("%1: nicht verstanden und übergangen: %2 (siehe %1 --help)\n")
+        .arg(executableName_, leftOver.join(QLatin1Char(' ')));
+}
+
+QString CommandLine::helpText() const {
+    QString text = QStringLiteral("Aufruf: %1 [Optionen]\n\n"
+                                  "Stoppuhr für Läufe mit Zwischenzeiten und Lichtschranke.\n\n"
+                                  "Optionen:\n")
+                       .arg(executableName_);
+    for (const QCommandLineOption* option : {&helpOption_, &versionOption_}) {
+        const QStringList names = option->names();
+        text +=
+            QStringLiteral("  -%1, --%2  %3\n")
+                .arg(names.constFirst(), names.constLast().leftJustified(8), option->description());
+    }
+    text += QStringLiteral(
+        "\nDazu gelten die üblichen Optionen von Qt, etwa -platform offscreen,\n"
+        "-style fusion oder -reverse. Das Handbuch öffnet sich im Programm mit F1.\n");
+    return text;
+}
+
+QString CommandLine::versionText() {
+    return QCoreApplication::applicationName() + QLatin1Char(' ') +
+           QCoreApplication::applicationVersion() + QLatin1Char('\n');
+}
