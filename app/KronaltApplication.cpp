@@ -15,6 +15,8 @@ KronaltApplication::ErrorReport& currentReport() {
 KronaltApplication::KronaltApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setIdentity();
     setApplicationDisplayName(QStringLiteral("Kronalt"));
+    // Lets a Wayland desktop match the window to its desktop entry and icon.
+    setDesktopFileName(QStringLiteral(KRONALT_APP_ID));
 }
 
 void KronaltApplication::setIdentity() {

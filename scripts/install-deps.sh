@@ -16,6 +16,7 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick
   clang-format
+  desktop-file-utils appstream librsvg2-bin
 )
 
 packages=("${build_packages[@]}")

@@ -1,0 +1,28 @@
+# The Debian package: cpack -G DEB in the build folder, after building.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME kronalt)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+  "chronometer for timing sports runs with split times and a light barrier")
+set(CPACK_PACKAGE_DESCRIPTION [[
+Kronalt times sports runs one after another: enter the start number or name,
+start the run by hand or through a light barrier on a serial port, take split
+times, stop and reset. Every command writes a line into a time protocol that
+survives crashes; an interrupted run can be resumed. The user interface and
+the manual are in German.]])
+set(KRONALT_MAINTAINER "Kronalt developers <kronalt@example.org>" CACHE STRING
+  "Maintainer named in the Debian package")
+set(CPACK_PACKAGE_CONTACT "${KRONALT_MAINTAINER}")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${KRONALT_HOMEPAGE}")
+# The shared libraries come from dpkg-shlibdeps; what the program loads or runs
+# without linking it is named here: Qt's platform plugins (no window without them)
+# and the fonts the display and the protocol are laid out for.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation, fonts-liberation2")
+# Exported documents and links are opened in the desktop's default application.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+include(CPack)
