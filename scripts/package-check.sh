@@ -39,6 +39,7 @@ log "built $(basename "$deb"): $(dpkg-deb --field "$deb" Depends)"
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "$deb" \
   > "$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "installing the package"; }
 log "installed $(dpkg-query -W -f='${Package} ${Version}' kronalt) as $(command -v kronalt)"
+log "its data: $(dpkg -L kronalt | grep '^/usr/share/kronalt/.' | tr '\n' ' ')"
 version=$(kronalt --version)
 log "kronalt --version: $version"
 [[ $version == "Kronalt "* ]] || fail "unexpected version text"
