@@ -26,11 +26,13 @@ TFDlgYesNo::TFDlgYesNo(QWidget* parent) : QDialog(parent) {
     CancelBtn = new QPushButton(QStringLiteral("Nein"), this);
     CancelBtn->setGeometry(135, 60, 75, 25);
     connect(CancelBtn, &QPushButton::clicked, this, &TFDlgYesNo::reject);
+    firstFocus_ = OKBtn;
 }
 
 void TFDlgYesNo::showEvent(QShowEvent* event) {
     if (parentWidget() != nullptr)
         move(parentWidget()->window()->geometry().center() - rect().center());
+    firstFocus_->setFocus();
     QDialog::showEvent(event);
 }
 

@@ -20,10 +20,17 @@ public:
     QPushButton* OKBtn;
     QPushButton* CancelBtn;
 
+    // The button that has the focus when the dialog shows, "Ja" at first; it stays
+    // chosen for later questions until a caller chooses again.
+    void setFirstFocus(QPushButton* button) { firstFocus_ = button; }
+
 protected:
     void showEvent(QShowEvent* event) override;
 
 public slots:
     // Escape and the close box answer "Nein".
     void reject() override;
+
+private:
+    QPushButton* firstFocus_;
 };

@@ -12,7 +12,9 @@
 #include "platform/ApplicationLocation.h"
 #include "platform/Shell.h"
 #include "platform/WallClock.h"
+#include "protocol/ProtocolFileCommands.h"
 #include "protocol/ProtocolPane.h"
+#include "protocol/WordExport.h"
 #include "settings/SettingsStore.h"
 #include "timing/DisplayLayout.h"
 #include "timing/RunController.h"
@@ -43,6 +45,7 @@ TFormMain::TFormMain(const Platform& platform, QWidget* parent)
     wireCommands();
     FormCreate();
     FDlgYesNo = new TFDlgYesNo(this);
+    createFileCommands();
     recovery_ = new RunRecovery(this, *run_, platform_.tickCounter, platform_.wallClock,
                                 platform_.registry, SettingsKeyPath, settings);
 }
@@ -93,9 +96,26 @@ void TFormMain::wireCommands() {
     connect(ui.Modus1, &QAction::triggered, this, &TFormMain::LedModusClick);
     connect(ui.LedModus, &TLed::clicked, this, &TFormMain::LedModusClick);
     connect(ui.Memo1, &QWidget::customContextMenuRequested, this, [this](const QPoint& place) {
-        protocol_->UpdateProtocolCommands();
         ui.PopupMenuProtokol->popup(ui.Memo1->viewport()->mapToGlobal(place));
     });
+}
+
+// The file commands ask their questions with the shared confirmation dialog.
+void TFormMain::createFileCommands() {
+    wordExport_ = std::make_unique<WordExport>(
+        platform_.automation, *protocol_, platform_.wallClock, *ui.exporttoWord1, WordTemplatePath);
+    const AskYesNo ask = [this](const QString& question, QuestionFocus focus) {
+        FDlgYesNo->Label1->setText(question);
+        if (focus == QuestionFocus::No)
+            FDlgYesNo->setFirstFocus(FDlgYesNo->CancelBtn);
+        return FDlgYesNo->exec() == TFDlgYesNo::resultYes;
+    };
+    fileCommands_ = new ProtocolFileCommands(
+        *this,
+        ProtocolFileControls{ui.Memo1, ui.PopupMenuProtokol, ui.sbCLS, ui.sbLoad, ui.sbSave,
+                             ui.bWord, ui.bDelete, ui.Selectall1, ui.mCut, ui.CopytoClipboard1,
+                             ui.exporttoWord1},
+        *protocol_, *wordExport_, platform_.wallClock, platform_.location.documentsFolder(), ask);
 }
 
 void TFormMain::FormCreate() {

@@ -11,11 +11,13 @@
 
 class DeadTimeLock;
 class LightBarrier;
+class ProtocolFileCommands;
 class ProtocolPane;
 class TComPort;
 class RunController;
 class RunRecovery;
 class TFDlgYesNo;
+class WordExport;
 
 // The main window: owns every control, timer and dialog, wires them to the
 // subsystems' handlers, and runs start-up and shutdown in their fixed order.
@@ -66,9 +68,12 @@ private:
     void openLightBarrierPort();
     void wireCommands();
     void applyLoadedSettings();
+    void createFileCommands();
 
     const Platform platform_;
     std::unique_ptr<ProtocolPane> protocol_;
+    std::unique_ptr<WordExport> wordExport_;
+    ProtocolFileCommands* fileCommands_;
     RunController* run_;
     RunRecovery* recovery_;
     DeadTimeLock* deadTimeLock_;

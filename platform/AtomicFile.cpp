@@ -1,11 +1,11 @@
 #include "platform/AtomicFile.h"
 
 #include "platform/Errors.h"
+#include "platform/SystemErrorText.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,7 +19,7 @@ namespace {
 }
 
 [[noreturn]] void failWithErrno(const QString& path, int error) {
-    fail(path, QString::fromLocal8Bit(std::strerror(error)));
+    fail(path, SystemErrorText::german(error));
 }
 
 // Closes the descriptor and removes the temporary file unless it was renamed.

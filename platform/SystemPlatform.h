@@ -8,11 +8,12 @@
 #include "platform/Shell.h"
 #include "platform/TickCounter.h"
 #include "platform/WallClock.h"
+#include "platform/WordBasicServer.h"
 
 // The real platform of this machine.
 class SystemPlatform {
 public:
-    SystemPlatform() = default;
+    SystemPlatform() { registerWordBasic(automation_, shell_, location_); }
     SystemPlatform(const SystemPlatform&) = delete;
     SystemPlatform& operator=(const SystemPlatform&) = delete;
 

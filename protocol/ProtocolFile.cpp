@@ -1,6 +1,7 @@
 #include "protocol/ProtocolFile.h"
 
 #include "platform/Errors.h"
+#include "platform/SystemErrorText.h"
 #include "platform/Windows1252.h"
 
 #include <QDir>
@@ -9,7 +10,8 @@
 namespace {
 
 [[noreturn]] void throwFileError(const QString& path, const QString& reason) {
-    const QString message = QDir::toNativeSeparators(path) + QStringLiteral(": ") + reason;
+    const QString message = QDir::toNativeSeparators(path) + QStringLiteral(": ") +
+                            SystemErrorText::germanReason(reason);
     throw EFileError(message.toLocal8Bit().toStdString());
 }
 

@@ -17,6 +17,7 @@ test_packages=(
   xvfb xauth xdotool imagemagick
   clang-format
   desktop-file-utils appstream librsvg2-bin
+  libreoffice-writer-nogui
 )
 
 packages=("${build_packages[@]}")

@@ -1,0 +1,173 @@
+#include "protocol/ProtocolFileCommands.h"
+
+#include "platform/WallClock.h"
+#include "protocol/ProtocolFile.h"
+#include "protocol/ProtocolPane.h"
+#include "protocol/WordExport.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <utility>
+
+namespace {
+
+const QString textFileType = QStringLiteral("Text file (*.txt)");
+const QString wordFileType = QStringLiteral("MS Word (*.doc)");
+
+// Qt's own dialog: the same on every desktop, and it keeps its state between uses.
+QFileDialog* makeFileDialog(QWidget& window, const QString& documentsFolder) {
+    auto* dialog = new QFileDialog(&window);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setDirectory(documentsFolder);
+    dialog->setDefaultSuffix(QStringLiteral("txt"));
+    return dialog;
+}
+
+bool holdsNulCharacters(const QStringList& lines) {
+    for (const QString& line : lines)
+        if (line.contains(QChar(0)))
+            return true;
+    return false;
+}
+
+} // namespace
+
+ProtocolFileCommands::ProtocolFileCommands(QWidget& window, const ProtocolFileControls& controls,
+                                           ProtocolPane& protocol, WordExport& word,
+                                           const WallClock& wallClock,
+                                           const QString& documentsFolder, AskYesNo ask)
+    : QObject(&window), controls_(controls), protocol_(protocol), word_(word),
+      wallClock_(wallClock), ask_(std::move(ask)),
+      OpenDialog1_(makeFileDialog(window, documentsFolder)),
+      SaveDialog1_(makeFileDialog(window, documentsFolder)) {
+    OpenDialog1_->setAcceptMode(QFileDialog::AcceptOpen);
+    OpenDialog1_->setFileMode(QFileDialog::ExistingFile);
+    OpenDialog1_->setNameFilter(textFileType);
+
+    SaveDialog1_->setAcceptMode(QFileDialog::AcceptSave);
+    SaveDialog1_->setFileMode(QFileDialog::AnyFile);
+    SaveDialog1_->setNameFilters({textFileType, wordFileType});
+    // Saving over an existing protocol is what the user chose the name for.
+    SaveDialog1_->setOption(QFileDialog::DontConfirmOverwrite);
+    connect(SaveDialog1_, &QFileDialog::filterSelected, this, [this](const QString& type) {
+        SaveDialog1_->setDefaultSuffix(type == wordFileType ? QStringLiteral("doc")
+                                                            : QStringLiteral("txt"));
+    });
+
+    wire();
+}
+
+void ProtocolFileCommands::wire() {
+    connect(controls_.sbCLS, &QAbstractButton::clicked, this, &ProtocolFileCommands::sbCLSClick);
+    connect(controls_.sbLoad, &QAbstractButton::clicked, this, &ProtocolFileCommands::sbLoadClick);
+    connect(controls_.sbSave, &QAbstractButton::clicked, this, &ProtocolFileCommands::sbSaveClick);
+    connect(controls_.bDelete, &QAbstractButton::clicked, this,
+            &ProtocolFileCommands::bDeleteClick);
+    connect(controls_.bWord, &QAbstractButton::clicked, this, [this] { word_.bWordClick(); });
+    connect(controls_.exporttoWord1, &QAction::triggered, this, [this] { word_.bWordClick(); });
+    connect(controls_.Selectall1, &QAction::triggered, this,
+            &ProtocolFileCommands::Selectall1Click);
+    connect(controls_.mCut, &QAction::triggered, this, &ProtocolFileCommands::mCutClick);
+    connect(controls_.CopytoClipboard1, &QAction::triggered, this,
+            &ProtocolFileCommands::CopytoClipboard1Click);
+    connect(controls_.PopupMenuProtokol, &QMenu::aboutToShow, this,
+            &ProtocolFileCommands::PopupMenuProtokolPopup);
+}
+
+void ProtocolFileCommands::sbCLSClick() {
+    if (!ask_(QStringLiteral("Zeitenprotokoll  löschen?"), QuestionFocus::Unchanged))
+        return;
+    controls_.Memo1->clear();
+    protocol_.UpdateProtocolCommands();
+}
+
+void ProtocolFileCommands::sbLoadClick() {
+    const std::optional<QString> path = chooseFileToOpen(QStringLiteral("Öffnen"));
+    if (!path)
+        return;
+    const std::optional<QStringList> lines = readProtocol(*path);
+    if (!lines)
+        return;
+    protocol_.setLines(*lines);
+    protocol_.UpdateProtocolCommands();
+    showEndOfProtocol();
+}
+
+void ProtocolFileCommands::sbSaveClick() {
+    SaveDialog1_->selectFile(TimeStampFileName(wallClock_.now()));
+    if (SaveDialog1_->exec() != QDialog::Accepted)
+        return;
+    const QString path = SaveDialog1_->selectedFiles().value(0);
+    // The next save starts in the same folder, also when a full path was typed.
+    SaveDialog1_->setDirectory(QFileInfo(path).absolutePath());
+    if (SaveDialog1_->selectedNameFilter() == wordFileType)
+        word_.ExportToWord(WordExport::Background, path);
+    else
+        ProtocolFile::write(path, protocol_.lines());
+    protocol_.UpdateProtocolCommands();
+}
+
+void ProtocolFileCommands::bDeleteClick() {
+    const std::optional<QString> path =
+        chooseFileToOpen(QStringLiteral("Löschen von Datei bestätigen"));
+    if (!path)
+        return;
+    if (!ask_(QStringLiteral("Möchten Sie die ausgewählte Datei wirklich löschen?"),
+              QuestionFocus::No))
+        return;
+    // A file that cannot be deleted stays where it is, without a message.
+    QFile::remove(*path);
+}
+
+void ProtocolFileCommands::Selectall1Click() {
+    controls_.Memo1->selectAll();
+}
+
+void ProtocolFileCommands::mCutClick() {
+    controls_.Memo1->cut();
+}
+
+void ProtocolFileCommands::CopytoClipboard1Click() {
+    controls_.Memo1->copy();
+}
+
+void ProtocolFileCommands::PopupMenuProtokolPopup() {
+    protocol_.UpdateProtocolCommands();
+}
+
+std::optional<QString> ProtocolFileCommands::chooseFileToOpen(const QString& title) {
+    OpenDialog1_->setWindowTitle(title);
+    if (!lastOpenedFile_.isEmpty())
+        OpenDialog1_->selectFile(lastOpenedFile_);
+    if (OpenDialog1_->exec() != QDialog::Accepted)
+        return std::nullopt;
+    lastOpenedFile_ = OpenDialog1_->selectedFiles().value(0);
+    return lastOpenedFile_;
+}
+
+std::optional<QStringList> ProtocolFileCommands::readProtocol(const QString& path) const {
+    if (QFileInfo(path).size() > largestPlainProtocol &&
+        !ask_(QStringLiteral("Die Datei ist größer als 50 MB. Trotzdem öffnen?"),
+              QuestionFocus::No))
+        return std::nullopt;
+    QStringList lines = ProtocolFile::read(path);
+    if (holdsNulCharacters(lines) &&
+        !ask_(QStringLiteral("Die Datei ist keine Textdatei. Trotzdem öffnen?"), QuestionFocus::No))
+        return std::nullopt;
+    return lines;
+}
+
+void ProtocolFileCommands::showEndOfProtocol() {
+    QPlainTextEdit& memo = *controls_.Memo1;
+    QTextCursor cursor = memo.textCursor();
+    cursor.movePosition(QTextCursor::End);
+    memo.setTextCursor(cursor);
+    memo.verticalScrollBar()->setValue(memo.verticalScrollBar()->maximum());
+}

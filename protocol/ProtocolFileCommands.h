@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class ProtocolPane;
+class QAbstractButton;
+class QAction;
+class QFileDialog;
+class QMenu;
+class QPlainTextEdit;
+class QWidget;
+class WallClock;
+class WordExport;
+
+// The controls of the protocol tool bar and the pane's popup menu that the file
+// commands answer. The main window owns them.
+struct ProtocolFileControls {
+    QPlainTextEdit* Memo1;
+    QMenu* PopupMenuProtokol;
+    QAbstractButton* sbCLS;
+    QAbstractButton* sbLoad;
+    QAbstractButton* sbSave;
+    QAbstractButton* bWord;
+    QAbstractButton* bDelete;
+    QAction* Selectall1;
+    QAction* mCut;
+    QAction* CopytoClipboard1;
+    QAction* exporttoWord1;
+};
+
+// Which button of the yes/no question has the focus when it shows.
+enum class QuestionFocus {
+    Unchanged, // whatever the last question chose
+    No,
+};
+
+// Asks with the shared yes/no dialog; true only for "Ja".
+using AskYesNo = std::function<bool(const QString& question, QuestionFocus focus)>;
+
+// What the user does with the protocol as a whole: start a new one, open, save
+// (as text or through the word processor), delete a file, and select, cut or copy.
+// Owns the open and the save dialog, which keep their folder, file and type from
+// one use to the next. A failure to read or write a file is thrown as EFileError
+// and so reaches the standard error report.
+class ProtocolFileCommands final : public QObject {
+    Q_OBJECT
+public:
+    // A file larger than this is hardly a protocol; it is opened only when confirmed.
+    static constexpr qint64 largestPlainProtocol = 50 * 1024 * 1024;
+
+    ProtocolFileCommands(QWidget& window, const ProtocolFileControls& controls,
+                         ProtocolPane& protocol, WordExport& word, const WallClock& wallClock,
+                         const QString& documentsFolder, AskYesNo ask);
+
+    void sbCLSClick();
+    void sbLoadClick();
+    void sbSaveClick();
+    void bDeleteClick();
+    void Selectall1Click();
+    void mCutClick();
+    void CopytoClipboard1Click();
+    void PopupMenuProtokolPopup();
+
+    QFileDialog& OpenDialog1() const { return *OpenDialog1_; }
+    QFileDialog& SaveDialog1() const { return *SaveDialog1_; }
+
+private:
+    void wire();
+    // The path chosen in the open dialog under the title, or nothing when cancelled.
+    std::optional<QString> chooseFileToOpen(const QString& title);
+    // The file's lines, or nothing when the user would rather not open what is no
+    // protocol.
+    std::optional<QStringList> readProtocol(const QString& path) const;
+    void showEndOfProtocol();
+
+    ProtocolFileControls controls_;
+    ProtocolPane& protocol_;
+    WordExport& word_;
+    const WallClock& wallClock_;
+    AskYesNo ask_;
+    QFileDialog* OpenDialog1_;
+    QFileDialog* SaveDialog1_;
+    QString lastOpenedFile_;
+};
