@@ -80,7 +80,7 @@ TEST_F(ProtocolFileTest, ReadingAMissingFileNamesItAndGivesTheSystemsReason) {
     } catch (const EFileError& error) {
         const QString message = QString::fromLocal8Bit(error.what());
         EXPECT_TRUE(message.contains(path)) << message.toStdString();
-        EXPECT_TRUE(message.contains(QStringLiteral("No such file or directory")))
+        EXPECT_TRUE(message.contains(QStringLiteral("Datei oder Verzeichnis nicht gefunden")))
             << message.toStdString();
     }
 }
@@ -93,9 +93,9 @@ TEST_F(ProtocolFileTest, WriteFailuresNameTheFileAndGiveTheReason) {
     QDir(folder.path()).mkdir(QStringLiteral("occupied"));
     const FailureCase cases[] = {
         {pathOf(QStringLiteral("missing-folder/Kronalt-Sicherungsdatei.txt")),
-         QStringLiteral("No such file or directory")},
+         QStringLiteral("Datei oder Verzeichnis nicht gefunden")},
         // A directory in the file's place: the rename could never succeed.
-        {pathOf(QStringLiteral("occupied")), QStringLiteral("directory")},
+        {pathOf(QStringLiteral("occupied")), QStringLiteral("Ist ein Verzeichnis")},
     };
     for (const FailureCase& c : cases) {
         try {

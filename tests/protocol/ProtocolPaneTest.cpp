@@ -225,7 +225,8 @@ TEST_F(ProtocolPaneTest, FailedSaveReachesTheErrorReportAndChangesNothing) {
 
     ASSERT_EQ(recorder.messages.size(), 1);
     EXPECT_TRUE(recorder.messages[0].contains(homeless.BackupFilePath()));
-    EXPECT_TRUE(recorder.messages[0].contains(QStringLiteral("No such file or directory")));
+    EXPECT_TRUE(
+        recorder.messages[0].contains(QStringLiteral("Datei oder Verzeichnis nicht gefunden")));
     EXPECT_EQ(Memo1->toPlainText(), before);
 }
 
