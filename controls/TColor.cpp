@@ -32,4 +32,10 @@ QColor toQColor(TColor color) {
                   static_cast<int>((color >> 16) & 0xFFu));
 }
 
+TColor fromQColor(const QColor& color) {
+    const QColor plain = color.toRgb();
+    return rgb(static_cast<std::uint8_t>(plain.red()), static_cast<std::uint8_t>(plain.green()),
+               static_cast<std::uint8_t>(plain.blue()));
+}
+
 } // namespace Colors

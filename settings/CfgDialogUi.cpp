@@ -1,0 +1,125 @@
+#include "settings/CfgDialogUi.h"
+
+#include "controls/DesignFont.h"
+#include "controls/TColorDialog.h"
+#include "controls/TSpinFloatEdit.h"
+#include "controls/ToColorCombo.h"
+#include "settings/SupportAddress.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStringList>
+
+namespace {
+
+const QString unlimitedHint = QStringLiteral("0 - Unbegrenzt");
+
+QLabel* makeLabel(QWidget* parent, const QString& text, QPoint place) {
+    auto* label = new QLabel(text, parent);
+    label->adjustSize();
+    label->move(place);
+    return label;
+}
+
+// Only the listed items can be chosen; nothing is typed.
+QComboBox* makeList(QWidget* parent, const QStringList& items, QRect place) {
+    auto* list = new QComboBox(parent);
+    list->addItems(items);
+    list->setGeometry(place);
+    return list;
+}
+
+ToColorCombo* makeColorBox(QWidget* parent, QRect place) {
+    auto* box = new ToColorCombo(parent);
+    box->setGeometry(place);
+    return box;
+}
+
+// No control is reached with the Tab key: Enter and Escape are the dialog's keys.
+void keepOutOfTabOrder(QDialog* dialog) {
+    for (QWidget* child : dialog->findChildren<QWidget*>())
+        if (child->focusPolicy() != Qt::NoFocus)
+            child->setFocusPolicy(Qt::ClickFocus);
+}
+
+} // namespace
+
+void CfgDialogUi::setupUi(QDialog* CfgDialog) {
+    CfgDialog->setObjectName(QStringLiteral("CfgDialog"));
+    CfgDialog->setWindowTitle(QStringLiteral("Einstellungen"));
+    CfgDialog->setFont(designFont(QStringLiteral("MS Sans Serif"), 11));
+    CfgDialog->setFixedSize(clientWidth, clientHeight);
+    CfgDialog->setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+    CfgDialog->setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    setupLeftColumn(CfgDialog);
+    setupColorGroup(CfgDialog);
+    setupLinkAndButtons(CfgDialog);
+    keepOutOfTabOrder(CfgDialog);
+}
+
+void CfgDialogUi::setupLeftColumn(QDialog* CfgDialog) {
+    Label2 = makeLabel(CfgDialog, QStringLiteral("Empfindlichkeit:"), {8, 10});
+    cbDigits =
+        makeList(CfgDialog, {QStringLiteral("1/100"), QStringLiteral("1/10"), QStringLiteral("1")},
+                 {84, 7, 62, 21});
+    Label1 = makeLabel(CfgDialog, QStringLiteral("Lichtschranke:"), {12, 32});
+    cbPort = makeList(CfgDialog, {}, {84, 29, 62, 21});
+    Label6 = makeLabel(CfgDialog, QStringLiteral("Algorithmus:"), {24, 54});
+    cbAlg = makeList(CfgDialog,
+                     {QStringLiteral("Ein"), QStringLiteral("Aus"), QStringLiteral("Mit Split")},
+                     {84, 51, 62, 21});
+    cbAlg->setEnabled(false);
+
+    Label10 = makeLabel(CfgDialog, QStringLiteral("Totzeit (Sek.):"), {14, 76});
+    seWait = new TSpinFloatEdit(CfgDialog);
+    seWait->setGeometry(84, 73, 62, 22);
+
+    Label7 = makeLabel(CfgDialog, QStringLiteral("Splitanzahl:"), {26, 104});
+    Label7->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label7->setToolTip(unlimitedHint);
+    seLaps = new QSpinBox(CfgDialog);
+    seLaps->setGeometry(84, 99, 62, 22);
+    seLaps->setRange(0, 9999);
+    seLaps->setToolTip(unlimitedHint);
+    seLaps->setEnabled(false);
+}
+
+void CfgDialogUi::setupColorGroup(QDialog* CfgDialog) {
+    GroupBox1 = new QGroupBox(QStringLiteral("Farbe"), CfgDialog);
+    GroupBox1->setGeometry(152, 0, 121, 95);
+    Label4 = makeLabel(GroupBox1, QStringLiteral("Fenster:"), {8, 24});
+    cbColorFon = makeColorBox(GroupBox1, {48, 18, 66, 22});
+    Label3 = makeLabel(GroupBox1, QStringLiteral("Ziffern:"), {12, 48});
+    cbColorCifra = makeColorBox(GroupBox1, {48, 43, 66, 22});
+    Label5 = makeLabel(GroupBox1, QStringLiteral("ZiffernF:"), {7, 72});
+    cbColorCifraF = makeColorBox(GroupBox1, {48, 68, 66, 22});
+    ColorDialog1 = new TColorDialog(CfgDialog);
+}
+
+void CfgDialogUi::setupLinkAndButtons(QDialog* CfgDialog) {
+    Label11 = new QLabel(QString::fromUtf8(supportAddress), CfgDialog);
+    Label11->setObjectName(QStringLiteral("Label11"));
+    Label11->setFont([] {
+        QFont font = designFont(QStringLiteral("MS Sans Serif"), 11, true);
+        font.setUnderline(true);
+        return font;
+    }());
+    QPalette linkColors = Label11->palette();
+    linkColors.setColor(QPalette::WindowText, Qt::blue);
+    Label11->setPalette(linkColors);
+    Label11->setCursor(Qt::PointingHandCursor);
+    Label11->setToolTip(QStringLiteral("mailto:") + Label11->text());
+    // The address may be longer than its design place; it then ends at the frame.
+    Label11->setGeometry(156, 104, clientWidth - 156 - 4, 13);
+
+    OKBtn = new QPushButton(QStringLiteral("OK"), CfgDialog);
+    OKBtn->setGeometry(47, buttonTop, 82, 25);
+    OKBtn->setDefault(true);
+    CancelBtn = new QPushButton(QStringLiteral("Abbrechen"), CfgDialog);
+    CancelBtn->setGeometry(152, buttonTop, 82, 25);
+}

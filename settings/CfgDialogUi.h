@@ -1,0 +1,41 @@
+#pragma once
+
+class QComboBox;
+class QDialog;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class TColorDialog;
+class TSpinFloatEdit;
+class ToColorCombo;
+
+// The controls of the settings dialog at their design places and sizes, with their
+// texts, items and hints, the way a form designer's generated code would build
+// them. Behaviour lives in TCfgDialog.
+struct CfgDialogUi {
+    static constexpr int clientWidth = 281;
+    static constexpr int clientHeight = 164;
+    static constexpr int buttonTop = 131;
+
+    void setupUi(QDialog* CfgDialog);
+
+    QLabel *Label2, *Label1, *Label6, *Label10, *Label7;
+    QComboBox *cbDigits, *cbPort, *cbAlg;
+    TSpinFloatEdit* seWait;
+    QSpinBox* seLaps;
+
+    QGroupBox* GroupBox1;
+    QLabel *Label4, *Label3, *Label5;
+    ToColorCombo *cbColorFon, *cbColorCifra, *cbColorCifraF;
+
+    // The support address, drawn as a link.
+    QLabel* Label11;
+    QPushButton *OKBtn, *CancelBtn;
+    TColorDialog* ColorDialog1;
+
+private:
+    void setupLeftColumn(QDialog* CfgDialog);
+    void setupColorGroup(QDialog* CfgDialog);
+    void setupLinkAndButtons(QDialog* CfgDialog);
+};

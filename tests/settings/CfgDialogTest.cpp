@@ -1,0 +1,329 @@
+#include "controls/TSpinFloatEdit.h"
+#include "controls/ToColorCombo.h"
+#include "settings/PortList.h"
+#include "settings/TCfgDialog.h"
+#include "support/ComboPick.h"
+#include "support/FakePlatform.h"
+#include "support/ModalDialogDriver.h"
+
+#include <QColorDialog>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr TColor odd = Colors::rgb(0x12, 0x34, 0x56);
+constexpr std::uint32_t com1AndCom3 = 0b101u | 3u << 16;
+
+// The settings dialog alone, over a window standing in for the main window.
+class CfgDialogTest : public testing::Test {
+protected:
+    CfgDialogTest() {
+        owner.setGeometry(100, 80, 800, 418);
+        owner.show();
+        fake.serialPorts.addPort(1);
+        fake.serialPorts.addPort(3);
+    }
+
+    TCfgDialog& dialog() {
+        if (!dialog_)
+            dialog_ = new TCfgDialog(com1AndCom3, fake.serialPorts, fake.shell, &owner);
+        return *dialog_;
+    }
+    const CfgDialogUi& ui() { return dialog().ui(); }
+
+    // Fills the dialog and shows it modally; `whileShown` runs inside its loop and
+    // must close it. Returns the dialog's result.
+    int showFilled(const Settings& settings, std::function<void(TCfgDialog&)> whileShown,
+                   int portInUse = 0) {
+        dialog().Fill(settings, portInUse);
+        whenModalShows<TCfgDialog>(std::move(whileShown));
+        return dialog().exec();
+    }
+
+    // Picks the user entry of a colour box, answering the colour selection with
+    // `chosen`, or cancelling it when `chosen` is empty.
+    void pickUserColor(ToColorCombo& box, std::optional<QColor> chosen) {
+        whenModalShows<QColorDialog>([chosen](QColorDialog& colors) {
+            if (!chosen) {
+                colors.reject();
+                return;
+            }
+            colors.setCurrentColor(*chosen);
+            colors.accept();
+        });
+        pickEntry(box, ToColorCombo::userEntry);
+    }
+
+    FakePlatform fake;
+    QWidget owner;
+
+private:
+    TCfgDialog* dialog_ = nullptr;
+};
+
+QStringList itemsOf(const QComboBox* list) {
+    QStringList items;
+    for (int index = 0; index < list->count(); ++index)
+        items.append(list->itemText(index));
+    return items;
+}
+
+TEST_F(CfgDialogTest, EveryControlSitsAtItsPlaceWithItsText) {
+    EXPECT_EQ(dialog().windowTitle(), QStringLiteral("Einstellungen"));
+    EXPECT_EQ(dialog().objectName(), QStringLiteral("CfgDialog"));
+    EXPECT_EQ(dialog().size().width(), 281);
+    EXPECT_EQ(dialog().minimumSize(), dialog().maximumSize()) << "fixed frame";
+
+    const struct {
+        QWidget* control;
+        QRect place;
+    } places[] = {
+        {ui().cbDigits, {84, 7, 62, 21}},       {ui().cbPort, {84, 29, 62, 21}},
+        {ui().cbAlg, {84, 51, 62, 21}},         {ui().seWait, {84, 73, 62, 22}},
+        {ui().seLaps, {84, 99, 62, 22}},        {ui().GroupBox1, {152, 0, 121, 95}},
+        {ui().cbColorFon, {48, 18, 66, 22}},    {ui().cbColorCifra, {48, 43, 66, 22}},
+        {ui().cbColorCifraF, {48, 68, 66, 22}},
+    };
+    for (const auto& row : places)
+        EXPECT_EQ(row.control->geometry(), row.place) << row.control->metaObject()->className();
+
+    const struct {
+        QLabel* label;
+        QPoint place;
+        const char* text;
+    } labels[] = {
+        {ui().Label2, {8, 10}, "Empfindlichkeit:"}, {ui().Label1, {12, 32}, "Lichtschranke:"},
+        {ui().Label6, {24, 54}, "Algorithmus:"},    {ui().Label10, {14, 76}, "Totzeit (Sek.):"},
+        {ui().Label7, {26, 104}, "Splitanzahl:"},   {ui().Label4, {8, 24}, "Fenster:"},
+        {ui().Label3, {12, 48}, "Ziffern:"},        {ui().Label5, {7, 72}, "ZiffernF:"},
+    };
+    for (const auto& row : labels) {
+        EXPECT_EQ(row.label->pos(), row.place) << row.text;
+        EXPECT_EQ(row.label->text(), QString::fromUtf8(row.text));
+    }
+    EXPECT_EQ(ui().GroupBox1->title(), QStringLiteral("Farbe"));
+    EXPECT_EQ(ui().Label7->toolTip(), QStringLiteral("0 - Unbegrenzt"));
+    EXPECT_EQ(ui().seLaps->toolTip(), QStringLiteral("0 - Unbegrenzt"));
+    EXPECT_EQ(ui().seLaps->maximum(), 9999);
+
+    EXPECT_EQ(itemsOf(ui().cbDigits), (QStringList{"1/100", "1/10", "1"}));
+    EXPECT_EQ(itemsOf(ui().cbAlg), (QStringList{"Ein", "Aus", "Mit Split"}));
+    EXPECT_EQ(itemsOf(ui().cbPort), (QStringList{"Kein", "COM1", "COM3"}));
+    for (const QComboBox* list : {ui().cbDigits, ui().cbAlg, ui().cbPort})
+        EXPECT_FALSE(list->isEditable());
+
+    EXPECT_EQ(ui().OKBtn->text(), QStringLiteral("OK"));
+    EXPECT_EQ(ui().CancelBtn->text(), QStringLiteral("Abbrechen"));
+    EXPECT_EQ(ui().OKBtn->geometry(), QRect(47, CfgDialogUi::buttonTop, 82, 25));
+    EXPECT_EQ(ui().CancelBtn->geometry(), QRect(152, CfgDialogUi::buttonTop, 82, 25));
+    EXPECT_GT(ui().OKBtn->y(), ui().seLaps->geometry().bottom());
+    EXPECT_TRUE(ui().OKBtn->isDefault());
+    EXPECT_EQ(ui().seWait->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+}
+
+TEST_F(CfgDialogTest, SupportLinkIsABlueUnderlinedAddressThatOpensMail) {
+    QLabel* link = ui().Label11;
+    EXPECT_EQ(link->text(), QStringLiteral("support@kronalt.invalid"));
+    EXPECT_EQ(link->pos(), QPoint(156, 104));
+    EXPECT_TRUE(link->font().bold());
+    EXPECT_TRUE(link->font().underline());
+    EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
+
+    showFilled(Settings{}, [link](TCfgDialog& shown) {
+        QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(5, 5));
+        shown.reject();
+    });
+    ASSERT_EQ(fake.shell.opened.size(), 1u);
+    EXPECT_EQ(fake.shell.opened.front(), QUrl(QStringLiteral("mailto:support@kronalt.invalid")));
+}
+
+TEST_F(CfgDialogTest, NoControlIsReachedWithTab) {
+    for (const QWidget* control : dialog().findChildren<QWidget*>())
+        if (control->window() == &dialog()) { // not the lists' pop-ups
+            EXPECT_FALSE(control->focusPolicy() & Qt::TabFocus)
+                << control->metaObject()->className();
+        }
+}
+
+TEST_F(CfgDialogTest, EnterConfirmsAndEscapeOrTheCloseBoxCancel) {
+    const struct {
+        std::function<void(TCfgDialog&)> close;
+        int result;
+    } table[] = {
+        {[](TCfgDialog& shown) { QTest::keyClick(&shown, Qt::Key_Return); }, TCfgDialog::resultOk},
+        {[](TCfgDialog& shown) { QTest::keyClick(&shown, Qt::Key_Escape); },
+         TCfgDialog::resultCancel},
+        {[](TCfgDialog& shown) { shown.close(); }, TCfgDialog::resultCancel},
+        {[](TCfgDialog& shown) { QTest::mouseClick(shown.ui().OKBtn, Qt::LeftButton); },
+         TCfgDialog::resultOk},
+        {[](TCfgDialog& shown) { QTest::mouseClick(shown.ui().CancelBtn, Qt::LeftButton); },
+         TCfgDialog::resultCancel},
+    };
+    for (const auto& row : table)
+        EXPECT_EQ(showFilled(Settings{}, row.close), row.result);
+}
+
+TEST_F(CfgDialogTest, EnterInTheDeadTimeTakesTheNumberAndConfirms) {
+    Settings settings;
+    settings.Port = 1;
+    const int result = showFilled(settings, [](TCfgDialog& shown) {
+        TSpinFloatEdit* seWait = shown.ui().seWait;
+        seWait->setFocus();
+        seWait->selectAll();
+        QTest::keyClicks(seWait, QLocale().toString(2.5, 'f', 1));
+        QTest::keyClick(seWait, Qt::Key_Return);
+    });
+    EXPECT_EQ(result, TCfgDialog::resultOk);
+    EXPECT_EQ(dialog().chosenDeadTimeMs(), 2500u);
+}
+
+TEST_F(CfgDialogTest, FirstShowingIsCentredOverTheOwnerAndLaterOnesKeepTheirPlace) {
+    showFilled(Settings{}, [](TCfgDialog& shown) { shown.reject(); });
+    const QPoint centre = dialog().geometry().center();
+    EXPECT_LE((centre - owner.frameGeometry().center()).manhattanLength(), 40);
+
+    dialog().move(20, 30);
+    showFilled(Settings{}, [](TCfgDialog& shown) { shown.reject(); });
+    EXPECT_EQ(dialog().pos(), QPoint(20, 30));
+}
+
+TEST_F(CfgDialogTest, NeverPlacedLeftOfOrAboveTheScreenCorner) {
+    owner.move(-700, -400);
+    showFilled(Settings{}, [](TCfgDialog& shown) { shown.reject(); });
+    EXPECT_GE(dialog().x(), 0);
+    EXPECT_GE(dialog().y(), 0);
+}
+
+TEST_F(CfgDialogTest, PortListNamesTheDeviceBehindEachPort) {
+    // COM1 is the barrier this program holds open; another program holds COM3.
+    const SerialOpenResult ours = fake.serialPorts.open(1);
+    const SerialOpenResult theirs = fake.serialPorts.open(3);
+    Settings settings;
+    settings.Port = 1;
+    dialog().Fill(settings, 1);
+    const QAbstractItemModel& list = *ui().cbPort->model();
+    auto cell = [&list](int row, int column) { return list.index(row, column).data().toString(); };
+    EXPECT_EQ(cell(1, PortList::DeviceColumn), QStringLiteral("/dev/fake1"));
+    EXPECT_EQ(cell(2, PortList::DeviceColumn), QStringLiteral("/dev/fake3"));
+    EXPECT_FALSE(cell(1, PortList::DescriptionColumn).contains(QStringLiteral("belegt")))
+        << "the port this program holds is in use, not busy";
+    EXPECT_TRUE(cell(2, PortList::DescriptionColumn).contains(QStringLiteral("belegt")));
+    EXPECT_EQ(ui().cbPort->currentText(), QStringLiteral("COM1"))
+        << "the closed list names the port";
+}
+
+TEST_F(CfgDialogTest, StoredPortMissingAtStartUpSelectsNoEntry) {
+    Settings settings;
+    settings.Port = 2;
+    dialog().Fill(settings, 0);
+    EXPECT_EQ(ui().cbPort->currentIndex(), -1);
+    EXPECT_TRUE(ui().cbAlg->isEnabled());
+    EXPECT_EQ(dialog().chosenPort(), 0) << "confirming then gives no light barrier";
+    EXPECT_FALSE(dialog().portChoiceChanged());
+}
+
+TEST_F(CfgDialogTest, StoredValuesOutsideTheListsSelectNothing) {
+    Settings settings;
+    settings.Port = 3;
+    settings.TriggerAlgorithm = static_cast<DsrTrigger>(-1);
+    settings.Acc = 7;
+    showFilled(settings, [](TCfgDialog& shown) {
+        EXPECT_EQ(shown.ui().cbAlg->currentIndex(), -1);
+        EXPECT_FALSE(shown.ui().cbPort->isEnabled()) << "a negative algorithm locks the port";
+        EXPECT_TRUE(shown.ui().cbAlg->isEnabled());
+        EXPECT_EQ(shown.ui().cbDigits->currentIndex(), -1);
+        shown.accept();
+    });
+    EXPECT_EQ(dialog().chosenAlgorithm(), -1);
+    EXPECT_EQ(dialog().chosenAcc(7), 7) << "no resolution chosen keeps the stored one";
+}
+
+TEST_F(CfgDialogTest, DeadTimeShownInTenthsOfASecond) {
+    Settings settings;
+    settings.deadTimeMs = 1260;
+    dialog().Fill(settings, 0);
+    EXPECT_DOUBLE_EQ(ui().seWait->value(), 1.3);
+    EXPECT_EQ(dialog().chosenDeadTimeMs(), 1300u);
+    EXPECT_FALSE(ui().seWait->isEnabled());
+}
+
+TEST_F(CfgDialogTest, ResolutionPickedIsPreviewedAtOnce) {
+    QSignalSpy previews(&dialog(), &TCfgDialog::resolutionPreview);
+    showFilled(Settings{}, [](TCfgDialog& shown) {
+        pickEntry(*shown.ui().cbDigits, 2);
+        pickEntry(*shown.ui().cbDigits, 1);
+        shown.reject();
+    });
+    ASSERT_EQ(previews.count(), 2);
+    EXPECT_EQ(previews.at(0).first().toInt(), 0);
+    EXPECT_EQ(previews.at(1).first().toInt(), 1);
+}
+
+TEST_F(CfgDialogTest, FillingTheColourBoxesOpensNoColourSelection) {
+    Settings settings;
+    settings.WindowColor = odd;
+    settings.DigitColor = Colors::rgb(0, 255, 0);
+    dialog().Fill(settings, 0); // would hang in the colour selection if it opened
+    EXPECT_TRUE(ui().cbColorFon->isUserEntrySelected());
+    EXPECT_EQ(ui().cbColorFon->ColorValue(), odd);
+    EXPECT_EQ(ui().cbColorCifra->currentIndex(), 10);
+}
+
+TEST_F(CfgDialogTest, UserEntryTakesTheConfirmedColour) {
+    showFilled(Settings{}, [this](TCfgDialog& shown) {
+        ToColorCombo& digits = *shown.ui().cbColorCifra;
+        pickUserColor(digits, QColor(255, 0, 0));
+        EXPECT_EQ(digits.currentIndex(), 9) << "pure red is the standard red entry";
+        EXPECT_EQ(digits.ColorValue(), Colors::rgb(255, 0, 0));
+
+        pickUserColor(digits, Colors::toQColor(odd));
+        EXPECT_TRUE(digits.isUserEntrySelected());
+        EXPECT_EQ(digits.ColorValue(), odd);
+        EXPECT_EQ(digits.ColorUser(), odd);
+        shown.accept();
+    });
+}
+
+TEST_F(CfgDialogTest, CancelledColourSelectionLeavesTheUserEntryAsItWas) {
+    Settings settings;
+    settings.DimDigitColor = odd;
+    showFilled(settings, [this](TCfgDialog& shown) {
+        ToColorCombo& dimmed = *shown.ui().cbColorCifraF;
+        pickEntry(dimmed, 0);
+        pickUserColor(dimmed, std::nullopt);
+        EXPECT_TRUE(dimmed.isUserEntrySelected());
+        EXPECT_EQ(dimmed.ColorValue(), odd);
+        shown.reject();
+    });
+}
+
+TEST_F(CfgDialogTest, ColourSelectionOpensWithTheColourLastConfirmed) {
+    QColor offered;
+    showFilled(Settings{}, [&](TCfgDialog& shown) {
+        pickUserColor(*shown.ui().cbColorFon, Colors::toQColor(odd));
+        // Cancelled: the colour tried there is not remembered.
+        whenModalShows<QColorDialog>([](QColorDialog& colors) {
+            colors.setCurrentColor(Qt::cyan);
+            colors.reject();
+        });
+        pickEntry(*shown.ui().cbColorCifra, ToColorCombo::userEntry);
+        whenModalShows<QColorDialog>([&](QColorDialog& colors) {
+            offered = colors.currentColor();
+            colors.reject();
+        });
+        pickEntry(*shown.ui().cbColorCifraF, ToColorCombo::userEntry);
+        shown.reject();
+    });
+    EXPECT_EQ(offered, Colors::toQColor(odd));
+}
+
+} // namespace
