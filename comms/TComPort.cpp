@@ -40,12 +40,12 @@ std::string withErrorCode(const char* text, SerialError error) {
 }
 
 [[noreturn]] void raiseOpenFailure(SerialError error) {
-    throw EComHandle(withErrorCode("Unable to open com port: ", error));
+    throw EComHandle(withErrorCode("Unable to open com port: ", error), error);
 }
 
 void checkSettingsStep(SerialError error) {
     if (error)
-        throw EComState(withErrorCode("Unable to set com state: ", error));
+        throw EComState(withErrorCode("Unable to set com state: ", error), error);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 class ComHandOver;
 class SerialDevice;
@@ -52,16 +53,28 @@ inline constexpr TEvents allEvents = TEvent::evRxChar | TEvent::evTxEmpty | TEve
                                      TEvent::evRing | TEvent::evBreak | TEvent::evCTS |
                                      TEvent::evDSR | TEvent::evError | TEvent::evRLSD;
 
-// The device of the port cannot be opened.
-class EComHandle : public KronaltError {
+// A failure of the port, with the platform's error code of the call that failed,
+// so that a caller can explain it.
+class EComError : public KronaltError {
 public:
-    using KronaltError::KronaltError;
+    explicit EComError(const std::string& message, int errorCode = 0)
+        : KronaltError(message), errorCode_(errorCode) {}
+    int errorCode() const { return errorCode_; }
+
+private:
+    int errorCode_;
+};
+
+// The device of the port cannot be opened.
+class EComHandle : public EComError {
+public:
+    using EComError::EComError;
 };
 
 // The line settings cannot be applied to the opened device.
-class EComState : public KronaltError {
+class EComState : public EComError {
 public:
-    using KronaltError::KronaltError;
+    using EComError::EComError;
 };
 
 // Event handlers: called with the component as Sender, and only when assigned.

@@ -4,6 +4,7 @@
 
 #include "support/FakeSerialPorts.h"
 
+#include <cerrno>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -126,6 +127,7 @@ TEST_F(TComPortTest, DeviceThatCannotBeOpenedRaisesEComHandleWithTheCode) {
             ADD_FAILURE() << "no exception for COM" << int(testCase.portNumber);
         } catch (const EComHandle& error) {
             EXPECT_STREQ(error.what(), testCase.message);
+            EXPECT_EQ(error.errorCode(), testCase.injectedError ? testCase.injectedError : ENOENT);
         }
         EXPECT_FALSE(port.Connected());
     }
@@ -145,6 +147,7 @@ TEST_F(TComPortTest, FailingSettingsStepRaisesEComStateAndLeavesThePortReopenabl
                     port.Open();
                 } catch (const EComState& error) {
                     EXPECT_STREQ(error.what(), "Unable to set com state: 87");
+                    EXPECT_EQ(error.errorCode(), 87);
                     throw;
                 }
             },
