@@ -1,6 +1,7 @@
 #include "app/MainWindowUi.h"
 
 #include "app/ToolIcons.h"
+#include "controls/DesignFont.h"
 #include "controls/MnemonicLabel.h"
 #include "controls/TBitBtnWithColor.h"
 #include "controls/TColor.h"
@@ -38,16 +39,6 @@ private:
     QWidget* child_;
     int rightMargin_;
 };
-
-QFont font(const QString& family, int pixelSize, bool bold) {
-    QFont result(family);
-    // Where the old bitmap font is missing, the metric twin of Arial is closer to it
-    // than the desktop's default sans.
-    result.setFamilies({family, QStringLiteral("Arial")});
-    result.setPixelSize(pixelSize);
-    result.setBold(bold);
-    return result;
-}
 
 void setColorRole(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
     QPalette palette = widget->palette();
@@ -87,7 +78,7 @@ TBitBtnWithColor* makeRunButton(QWidget* parent, const QString& text, const QStr
     button->setText(text);
     button->setGeometry(place);
     button->setToolTip(hint);
-    button->setFont(font(QStringLiteral("Arial"), 24, true));
+    button->setFont(designFont(QStringLiteral("Arial"), 24, true));
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::NoFocus);
     button->setColor(face);
@@ -110,7 +101,7 @@ QToolButton* makeToolButton(QWidget* parent, int left, const QString& hint, cons
 // The logo: each word twice, a black copy and a coloured one 2 px left and 1 px up,
 // then a short suffix in the default colour.
 void addLogo(QWidget* parent) {
-    const QFont logoFont = font(QStringLiteral("Arial"), 27, true);
+    const QFont logoFont = designFont(QStringLiteral("Arial"), 27, true);
     auto word = [&](const char* name, const QString& text, QPoint place, const QColor& color) {
         auto* label = new QLabel(text, parent);
         label->setObjectName(QString::fromLatin1(name));
@@ -125,7 +116,7 @@ void addLogo(QWidget* parent) {
     word("Label5", QStringLiteral("alt"), {340, 0}, QColor(0, 160, 0));
     auto* suffix = new QLabel(QStringLiteral("3.0"), parent);
     suffix->setObjectName(QStringLiteral("Label6"));
-    suffix->setFont(font(QStringLiteral("Arial"), 16, true));
+    suffix->setFont(designFont(QStringLiteral("Arial"), 16, true));
     suffix->adjustSize();
     suffix->move(392, 10);
 }
@@ -137,7 +128,7 @@ void MainWindowUi::setupUi(QMainWindow* FormMain) {
     FormMain->setWindowTitle(QStringLiteral("Kronalt  3.0"));
     FormMain->setMinimumSize(designSize);
     FormMain->resize(designSize);
-    FormMain->setFont(font(QStringLiteral("MS Sans Serif"), 11, false));
+    FormMain->setFont(designFont(QStringLiteral("MS Sans Serif"), 11, false));
 
     auto* central = new QWidget(FormMain);
     auto* column = new QVBoxLayout(central);
@@ -146,7 +137,7 @@ void MainWindowUi::setupUi(QMainWindow* FormMain) {
 
     Panel1 = new QWidget(central);
     Panel1->setFixedHeight(33);
-    Panel1->setFont(font(QStringLiteral("MS Sans Serif"), 16, true));
+    Panel1->setFont(designFont(QStringLiteral("MS Sans Serif"), 16, true));
     column->addWidget(Panel1);
     setupTopBar(Panel1);
 
@@ -159,7 +150,7 @@ void MainWindowUi::setupUi(QMainWindow* FormMain) {
 
     PanelLeft = new QWidget(Panel2);
     PanelLeft->setFixedWidth(491);
-    PanelLeft->setFont(font(QStringLiteral("Arial"), 19, true));
+    PanelLeft->setFont(designFont(QStringLiteral("Arial"), 19, true));
     PanelLeft->setFocusPolicy(Qt::ClickFocus);
     columns->addWidget(PanelLeft);
     setupDisplayColumn(PanelLeft);
@@ -187,7 +178,7 @@ void MainWindowUi::setupTopBar(QWidget* parent) {
     PanelDate->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     PanelDate->setLineWidth(2);
     PanelDate->setAlignment(Qt::AlignCenter);
-    PanelDate->setFont(font(QStringLiteral("Arial Narrow"), 24, false));
+    PanelDate->setFont(designFont(QStringLiteral("Arial Narrow"), 24, false));
     PanelDate->setAutoFillBackground(true);
     setColorRole(PanelDate, QPalette::Window, Qt::black);
     setColorRole(PanelDate, QPalette::WindowText, Colors::toQColor(Colors::clSilver));
@@ -238,6 +229,14 @@ void MainWindowUi::setupRunPanel(QWidget* parent) {
     LedModus->move(383, 39);
     LabelModus = makeMnemonicLabel(parent, QStringLiteral("&Hand"), {408, 35});
     LabelModus->setMinimumWidth(70);
+    // Says in a few words why the barrier gives no commands; small, so that it
+    // fits between the lock label and "Modus:".
+    LabelModeReason = new QLabel(parent);
+    LabelModeReason->setGeometry(226, 34, 76, 24);
+    LabelModeReason->setFont(designFont(QStringLiteral("Arial"), 11, true));
+    LabelModeReason->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    LabelModeReason->setWordWrap(true);
+    setColorRole(LabelModeReason, QPalette::WindowText, QColor(170, 0, 0));
 
     const QColor white(Qt::white);
     bSTART = makeRunButton(parent, QStringLiteral("START"), QStringLiteral("Alt+S"),
@@ -280,7 +279,7 @@ void MainWindowUi::setupProtocolColumn(QWidget* parent) {
 
     Memo1 = new QPlainTextEdit(parent);
     Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setFont(font(QStringLiteral("Courier New"), 13, false));
+    Memo1->setFont(designFont(QStringLiteral("Courier New"), 13, false));
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setWordWrapMode(QTextOption::NoWrap);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

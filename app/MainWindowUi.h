@@ -36,6 +36,8 @@ struct MainWindowUi {
     QLineEdit* editStartN;
     TLed *LedSignal, *LedModus;
     QLabel *Label12, *Label3, *Label9, *LabelGesperrt, *LabelMadus2, *LabelModus;
+    // Why the light barrier is not working, beside "Modus:"; empty while it is.
+    QLabel* LabelModeReason;
     TBitBtnWithColor *bSTART, *bLAP, *bSTOP, *bRESET;
 
     // Protocol column.

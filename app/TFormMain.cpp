@@ -2,9 +2,11 @@
 
 #include "app/KronaltApplication.h"
 #include "app/MenuKeyPrecedence.h"
+#include "app/SettingsCommand.h"
 #include "app/TFDlgYesNo.h"
 #include "comms/DeadTimeLock.h"
 #include "comms/LightBarrier.h"
+#include "comms/PortOpening.h"
 #include "comms/ProbePorts.h"
 #include "comms/TComPort.h"
 #include "controls/TBitBtnWithColor.h"
@@ -16,6 +18,7 @@
 #include "protocol/ProtocolPane.h"
 #include "protocol/WordExport.h"
 #include "settings/SettingsStore.h"
+#include "settings/TCfgDialog.h"
 #include "timing/DisplayLayout.h"
 #include "timing/RunController.h"
 #include "timing/RunRecovery.h"
@@ -44,6 +47,7 @@ TFormMain::TFormMain(const Platform& platform, QWidget* parent)
     createLightBarrier();
     wireCommands();
     FormCreate();
+    createSettingsDialog();
     FDlgYesNo = new TFDlgYesNo(this);
     createFileCommands();
     recovery_ = new RunRecovery(this, *run_, platform_.tickCounter, platform_.wallClock,
@@ -75,9 +79,9 @@ void TFormMain::createLightBarrier() {
     ComPort->setWriteBufSize(64);
     ComPort->setPort(0);
     deadTimeLock_ = new DeadTimeLock(ui.LedSignal, ui.LabelGesperrt, this);
-    lightBarrier_ =
-        new LightBarrier(LightBarrierControls{ui.LedModus, ui.LabelModus, ui.LabelMadus2}, *ComPort,
-                         *run_, *deadTimeLock_, settings, this);
+    lightBarrier_ = new LightBarrier(
+        LightBarrierControls{ui.LedModus, ui.LabelModus, ui.LabelMadus2, ui.LabelModeReason},
+        *ComPort, *run_, *deadTimeLock_, settings, this);
 }
 
 void TFormMain::wireCommands() {
@@ -142,16 +146,26 @@ void TFormMain::FormCreate() {
     protocol_->UpdateProtocolCommands();
 }
 
-// A port that does not open is not reported: the program starts in Hand mode.
+// A port that does not open is not reported: the program starts in Hand mode, and
+// the text beside the mode says why.
 void TFormMain::openLightBarrierPort() {
     ComPort->setPort(settings.Port);
     if (ComPort->Port() == 0)
         return;
-    try {
-        ComPort->Open();
+    if (const std::optional<SerialOpenFailure> failure =
+            OpenExplained(*ComPort, platform_.serialPorts))
+        lightBarrier_->showPortProblem(failure->shortText, failure->message);
+    else
         lightBarrier_->ShowAutoMode();
-    } catch (const KronaltError&) {
-    }
+}
+
+// Built once, after the port probe: its port list offers what the probe found.
+void TFormMain::createSettingsDialog() {
+    CfgDialog = new TCfgDialog(AvailablePorts, platform_.serialPorts, platform_.shell, this);
+    settingsCommand_ = std::make_unique<SettingsCommand>(
+        *CfgDialog,
+        SettingsCommandTargets{settings, *ui.PanelTimer, ui.PanelLeft, Clock, *run_, *deadTimeLock_,
+                               *ComPort, *lightBarrier_, platform_.serialPorts});
 }
 
 void TFormMain::applyLoadedSettings() {
@@ -185,7 +199,7 @@ void TFormMain::bHelpClick() {
 }
 
 void TFormMain::bCFGClick() {
-    // The settings dialog is not built yet.
+    runGuarded([this] { settingsCommand_->bCFGClick(); });
 }
 
 void TFormMain::sbRetClick() {

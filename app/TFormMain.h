@@ -16,6 +16,8 @@ class ProtocolPane;
 class TComPort;
 class RunController;
 class RunRecovery;
+class SettingsCommand;
+class TCfgDialog;
 class TFDlgYesNo;
 class WordExport;
 
@@ -31,6 +33,7 @@ public:
     QTimer* TimerDate;
     QTimer* Clock;
     TFDlgYesNo* FDlgYesNo;
+    TCfgDialog* CfgDialog;
     TComPort* ComPort;
     // Which of COM1 to COM16 were present at start-up.
     std::uint32_t AvailablePorts = 0;
@@ -66,6 +69,7 @@ private:
     void createTimers();
     void createLightBarrier();
     void openLightBarrierPort();
+    void createSettingsDialog();
     void wireCommands();
     void applyLoadedSettings();
     void createFileCommands();
@@ -78,4 +82,5 @@ private:
     RunRecovery* recovery_;
     DeadTimeLock* deadTimeLock_;
     LightBarrier* lightBarrier_;
+    std::unique_ptr<SettingsCommand> settingsCommand_;
 };

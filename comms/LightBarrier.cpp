@@ -125,9 +125,20 @@ void LightBarrier::ShowHandMode() {
 void LightBarrier::ComPortOpen() {
     c_.LabelMadus2->setText(QStringLiteral("&Modus:"));
     c_.LedModus->setCursor(Qt::PointingHandCursor);
+    clearPortProblem();
 }
 
 void LightBarrier::ComPortClose() {
     c_.LabelMadus2->setText(QStringLiteral("Modus:"));
     c_.LedModus->unsetCursor();
+}
+
+void LightBarrier::showPortProblem(const QString& shortText, const QString& explanation) {
+    c_.LabelModeReason->setText(shortText);
+    c_.LabelModeReason->setToolTip(explanation);
+    c_.LedModus->setToolTip(explanation);
+}
+
+void LightBarrier::clearPortProblem() {
+    showPortProblem(QString(), QString());
 }

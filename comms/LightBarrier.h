@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <cstdint>
 
 class DeadTimeLock;
@@ -15,6 +16,8 @@ struct LightBarrierControls {
     TLed* LedModus;
     QLabel* LabelModus;
     QLabel* LabelMadus2;
+    // Why the barrier gives no commands, in a few words beside "Modus:".
+    QLabel* LabelModeReason;
 };
 
 // Auto: the barrier gives run commands. Hand: runs are driven by hand, and the
@@ -45,6 +48,11 @@ public:
 
     void ShowAutoMode();
     void ShowHandMode();
+    // Why the configured port is not working: a few words beside the mode and the
+    // whole explanation as the mode lamp's tooltip, until the port opens or no port
+    // is configured any more. Nothing modal: a run may be going.
+    void showPortProblem(const QString& shortText, const QString& explanation);
+    void clearPortProblem();
     BarrierMode mode() const { return mode_; }
     bool isAutoMode() const { return mode_ == BarrierMode::Auto; }
 
