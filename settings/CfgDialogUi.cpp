@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -37,6 +38,18 @@ ToColorCombo* makeColorBox(QWidget* parent, QRect place) {
     auto* box = new ToColorCombo(parent);
     box->setGeometry(place);
     return box;
+}
+
+// Blue, bold and underlined, as large as fits the width, down to 8 px.
+QFont linkFont(const QString& text, int width) {
+    QFont font;
+    for (int pixelSize = 11; pixelSize >= 8; --pixelSize) {
+        font = designFont(QStringLiteral("MS Sans Serif"), pixelSize, true);
+        font.setUnderline(true);
+        if (QFontMetrics(font).horizontalAdvance(text) <= width)
+            break;
+    }
+    return font;
 }
 
 // No control is reached with the Tab key: Enter and Escape are the dialog's keys.
@@ -104,18 +117,15 @@ void CfgDialogUi::setupColorGroup(QDialog* CfgDialog) {
 void CfgDialogUi::setupLinkAndButtons(QDialog* CfgDialog) {
     Label11 = new QLabel(QString::fromUtf8(supportAddress), CfgDialog);
     Label11->setObjectName(QStringLiteral("Label11"));
-    Label11->setFont([] {
-        QFont font = designFont(QStringLiteral("MS Sans Serif"), 11, true);
-        font.setUnderline(true);
-        return font;
-    }());
     QPalette linkColors = Label11->palette();
     linkColors.setColor(QPalette::WindowText, Qt::blue);
     Label11->setPalette(linkColors);
     Label11->setCursor(Qt::PointingHandCursor);
     Label11->setToolTip(QStringLiteral("mailto:") + Label11->text());
-    // The address may be longer than its design place; it then ends at the frame.
+    // The address is chosen at build time and may be longer than its design place:
+    // it may reach to the frame, and a smaller font keeps it whole.
     Label11->setGeometry(156, 104, clientWidth - 156 - 4, 13);
+    Label11->setFont(linkFont(Label11->text(), Label11->width()));
 
     OKBtn = new QPushButton(QStringLiteral("OK"), CfgDialog);
     OKBtn->setGeometry(47, buttonTop, 82, 25);
