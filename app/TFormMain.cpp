@@ -34,7 +34,9 @@ TFormMain::TFormMain(const Platform& platform, QWidget* parent)
         *ui.Memo1,
         ProtocolCommandControls{ui.sbCLS, ui.sbSave, ui.Selectall1, ui.CopytoClipboard1,
                                 ui.exportexcel1, ui.bExcel, ui.exporttoWord1, ui.bWord},
-        platform_.location.folder());
+        platform_.location.dataFolder());
+    connect(&protocol_->backupWriter(), &BackupWriter::failureChanged, this,
+            &TFormMain::ShowBackupStatus);
     new MenuKeyPrecedence(this, ui.HideMenu1);
     run_ = new RunController(RunControls{ui.bSTART, ui.bLAP, ui.bSTOP, ui.bRESET, ui.mStart,
                                          ui.mLAP, ui.mStop, ui.mReset, ui.editStartN, ui.seStartN,
@@ -169,7 +171,12 @@ void TFormMain::FormDestroy() {
     // its backup file whatever happened to the settings.
     runGuarded([this] { SaveSettings(platform_.registry, SettingsKeyPath, settings); });
     runGuarded([this] { ComPort->Close(); });
-    runGuarded([this] { protocol_->SaveBackupProtocol(); });
+    runGuarded([this] { protocol_->FinishBackup(); });
+}
+
+void TFormMain::ShowBackupStatus(const QString& failure) {
+    ui.LabelBackupStatus->setText(failure);
+    ui.LabelBackupStatus->setVisible(!failure.isEmpty());
 }
 
 void TFormMain::TimerDateTimer() {

@@ -70,7 +70,9 @@ void BackupWriter::run() {
             try {
                 write_(*snapshot);
             } catch (const std::exception& error) {
-                failure = QString::fromLocal8Bit(error.what());
+                failure = QStringLiteral("Sicherungsdatei nicht geschrieben, das Protokoll "
+                                         "bleibt im Fenster und wird wieder geschrieben: ") +
+                          QString::fromLocal8Bit(error.what());
             }
             setFailure(failure);
             lock.lock();
