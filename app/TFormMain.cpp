@@ -16,13 +16,16 @@
 #include "protocol/ProtocolPane.h"
 #include "protocol/WordExport.h"
 #include "settings/SettingsStore.h"
+#include "settings/WindowPlacement.h"
 #include "timing/DisplayLayout.h"
 #include "timing/RunController.h"
 #include "timing/RunRecovery.h"
 #include "timing/TimeDisplay.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLocale>
+#include <QScreen>
 
 TFormMain::TFormMain(const Platform& platform, QWidget* parent)
     : QMainWindow(parent),
@@ -157,8 +160,12 @@ void TFormMain::openLightBarrierPort() {
 }
 
 void TFormMain::applyLoadedSettings() {
-    move(settings.window.topLeft());
-    resize(settings.window.size());
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens.append(screen->availableGeometry());
+    const QRect placed = PlaceOnScreens(settings.window, screens);
+    move(placed.topLeft());
+    resize(placed.size());
     ui.PanelTimer->setPanelColor(settings.WindowColor);
     deadTimeLock_->setDeadTime(settings.deadTimeMs);
     ui.sbRet->setVisible(settings.stampTimeSet);

@@ -5,10 +5,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QStringList>
 #include <algorithm>
 #include <unistd.h>
-#include <QStandardPaths>
 
 namespace {
 
@@ -58,9 +58,9 @@ namespace {
 // Folders that belong to the system's installed programs: a program there must not
 // write beside itself, even when run by a user who could.
 bool isInstalledProgramFolder(const QString& folder) {
-    static const QStringList systemPrefixes = {
-        QStringLiteral("/usr/"), QStringLiteral("/opt/"),  QStringLiteral("/bin/"),
-        QStringLiteral("/sbin/"), QStringLiteral("/snap/"), QStringLiteral("/app/")};
+    static const QStringList systemPrefixes = {QStringLiteral("/usr/"),  QStringLiteral("/opt/"),
+                                               QStringLiteral("/bin/"),  QStringLiteral("/sbin/"),
+                                               QStringLiteral("/snap/"), QStringLiteral("/app/")};
     const QString clean = QDir::cleanPath(folder) + u'/';
     return std::ranges::any_of(systemPrefixes,
                                [&](const QString& prefix) { return clean.startsWith(prefix); });

@@ -20,8 +20,7 @@ constexpr qsizetype linesInViewAfterLoad = 18;
 
 ProtocolPane::ProtocolPane(QPlainTextEdit& memo, const ProtocolCommandControls& commands,
                            QString backupFolder)
-    : Memo1(memo), commands_(commands), text_(*memo.document()),
-      backup_(std::move(backupFolder)),
+    : Memo1(memo), commands_(commands), text_(*memo.document()), backup_(std::move(backupFolder)),
       writer_(std::make_unique<BackupWriter>([this](const ProtocolText::Snapshot& snapshot) {
           // Encoding and splitting happen here, on the writer's thread.
           backup_.write(ProtocolFile::encode(ProtocolText::linesOf(snapshot)),

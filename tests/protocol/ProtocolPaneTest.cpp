@@ -8,10 +8,10 @@
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
-#include <QTextCursor>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -159,8 +159,8 @@ TEST_F(ProtocolPaneTest, AnUnreadableBackupIsReportedAndKeptUnderATimeStampedNam
     EXPECT_TRUE(pane.backupWriter().failure().isEmpty());
     const QStringList kept = QDir(folder.path()).entryList({QStringLiteral("*-unlesbar-*")});
     ASSERT_EQ(kept.size(), 1);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral(
-                                       R"(^Kronalt-Sicherungsdatei-unlesbar-\d{4}(-\d\d){5}\.txt$)"))
+    EXPECT_TRUE(QRegularExpression(
+                    QStringLiteral(R"(^Kronalt-Sicherungsdatei-unlesbar-\d{4}(-\d\d){5}\.txt$)"))
                     .match(kept[0])
                     .hasMatch())
         << kept[0].toStdString();
