@@ -98,6 +98,8 @@ TEST(ApplicationLocation, FindsReadOnlyDataBesideTheExecutableOrInTheInstalledDa
 TEST(ApplicationLocation, InstalledDataFolderIsShareBesideTheProgramFolder) {
     const LocationAt location(QStringLiteral("/opt/kronalt/bin/kronalt"));
     EXPECT_EQ(location.installedDataFolder(), QStringLiteral("/opt/kronalt/share/kronalt/"));
+}
+
 TEST(ApplicationLocation, OwnFilesStayBesideAWritableExecutableElseGoToTheUsersDataFolder) {
     struct DataFolderCase {
         const char* executable;
