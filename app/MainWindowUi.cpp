@@ -288,6 +288,18 @@ void MainWindowUi::setupProtocolColumn(QWidget* parent) {
     Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
     layout->addWidget(Memo1, 1);
 
+    // Why the backup file could not be written, in red below the protocol; hidden while
+    // the backup is fine. Never a message box: during a run it would catch the next click.
+    LabelBackupStatus = new QLabel(parent);
+    LabelBackupStatus->setObjectName(QStringLiteral("LabelBackupStatus"));
+    LabelBackupStatus->setWordWrap(true);
+    LabelBackupStatus->setTextFormat(Qt::PlainText);
+    LabelBackupStatus->setAutoFillBackground(true);
+    setColorRole(LabelBackupStatus, QPalette::Window, Qt::red);
+    setColorRole(LabelBackupStatus, QPalette::WindowText, Qt::white);
+    LabelBackupStatus->setVisible(false);
+    layout->addWidget(LabelBackupStatus);
+
     PopupMenuProtokol = new QMenu(Memo1);
     Selectall1 = PopupMenuProtokol->addAction(QStringLiteral("Alles markieren"));
     mCut = PopupMenuProtokol->addAction(QStringLiteral("Ausschneiden"));

@@ -44,6 +44,7 @@ struct MainWindowUi {
     QWidget* Panel4;
     QToolButton *sbCLS, *sbLoad, *sbSave, *bWord, *bExcel, *bDelete, *sbRet;
     QPlainTextEdit* Memo1;
+    QLabel* LabelBackupStatus;
     QMenu* PopupMenuProtokol;
     QAction *Selectall1, *CopytoClipboard1, *mCut, *exportexcel1, *exporttoWord1;
 

@@ -19,13 +19,16 @@
 #include "protocol/WordExport.h"
 #include "settings/SettingsStore.h"
 #include "settings/TCfgDialog.h"
+#include "settings/WindowPlacement.h"
 #include "timing/DisplayLayout.h"
 #include "timing/RunController.h"
 #include "timing/RunRecovery.h"
 #include "timing/TimeDisplay.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLocale>
+#include <QScreen>
 
 TFormMain::TFormMain(const Platform& platform, QWidget* parent)
     : QMainWindow(parent),
@@ -37,7 +40,9 @@ TFormMain::TFormMain(const Platform& platform, QWidget* parent)
         *ui.Memo1,
         ProtocolCommandControls{ui.sbCLS, ui.sbSave, ui.Selectall1, ui.CopytoClipboard1,
                                 ui.exportexcel1, ui.bExcel, ui.exporttoWord1, ui.bWord},
-        platform_.location.folder());
+        platform_.location.dataFolder());
+    connect(&protocol_->backupWriter(), &BackupWriter::failureChanged, this,
+            &TFormMain::ShowBackupStatus);
     new MenuKeyPrecedence(this, ui.HideMenu1);
     run_ = new RunController(RunControls{ui.bSTART, ui.bLAP, ui.bSTOP, ui.bRESET, ui.mStart,
                                          ui.mLAP, ui.mStop, ui.mReset, ui.editStartN, ui.seStartN,
@@ -169,8 +174,12 @@ void TFormMain::createSettingsDialog() {
 }
 
 void TFormMain::applyLoadedSettings() {
-    move(settings.window.topLeft());
-    resize(settings.window.size());
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens.append(screen->availableGeometry());
+    const QRect placed = PlaceOnScreens(settings.window, screens);
+    move(placed.topLeft());
+    resize(placed.size());
     ui.PanelTimer->setPanelColor(settings.WindowColor);
     deadTimeLock_->setDeadTime(settings.deadTimeMs);
     ui.sbRet->setVisible(settings.stampTimeSet);
@@ -183,7 +192,12 @@ void TFormMain::FormDestroy() {
     // its backup file whatever happened to the settings.
     runGuarded([this] { SaveSettings(platform_.registry, SettingsKeyPath, settings); });
     runGuarded([this] { ComPort->Close(); });
-    runGuarded([this] { protocol_->SaveBackupProtocol(); });
+    runGuarded([this] { protocol_->FinishBackup(); });
+}
+
+void TFormMain::ShowBackupStatus(const QString& failure) {
+    ui.LabelBackupStatus->setText(failure);
+    ui.LabelBackupStatus->setVisible(!failure.isEmpty());
 }
 
 void TFormMain::TimerDateTimer() {

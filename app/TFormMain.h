@@ -59,6 +59,8 @@ public:
     void TimerDateTimer();
     // Whether the window may close now; asks "Beenden?" when there is anything to lose.
     bool FormCloseQuery();
+    // The red line below the protocol: the backup's last failure, hidden when empty.
+    void ShowBackupStatus(const QString& failure);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,7 +1,9 @@
 #include "app/CommandLine.h"
 #include "app/KronaltApplication.h"
+#include "app/SingleInstance.h"
 #include "app/TFormMain.h"
 #include "platform/SystemPlatform.h"
+#include "protocol/BackupFileLock.h"
 
 #include <QFileInfo>
 #include <cstdio>
@@ -21,6 +23,9 @@ int main(int argc, char** argv) {
     if (const QString warning = commandLine.warningAfterQt(app.arguments()); !warning.isEmpty())
         std::fputs(warning.toLocal8Bit().constData(), stderr);
     SystemPlatform system;
+    const auto backupLock = LockBackupFileOrTell(system.platform().location);
+    if (!backupLock)
+        return 1;
     TFormMain FormMain(system.platform());
     FormMain.show();
     return app.exec();

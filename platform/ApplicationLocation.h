@@ -17,6 +17,11 @@ public:
     // The user's documents folder, without a trailing separator: where file dialogs
     // start and where a document saved under a bare name goes.
     virtual QString documentsFolder() const = 0;
+    // The user's data folder, ${XDG_DATA_HOME:-~/.local/share}, without a trailing
+    // separator.
+    virtual QString userDataHome() const = 0;
+    // Whether the program may create files in the folder.
+    virtual bool isWritableFolder(const QString& folder) const = 0;
 
     // The folder with its trailing separator.
     QString folder() const;
@@ -34,6 +39,12 @@ public:
     // executable, else in the installed data folder; the path beside the executable
     // when neither has it, so that a message names the expected place.
     QString dataFile(const QString& extension) const;
+
+    // Where the program keeps its own files (the backup protocol), with the trailing
+    // separator: the executable's folder when it is writable and not the folder of an
+    // installed program (below /usr, /opt, ...), else the user's data folder for the
+    // program, userDataHome()/<baseName>/ (created when it is first written to).
+    QString dataFolder() const;
 };
 
 // The read-only file that a program at its path would find for the given path
@@ -44,4 +55,6 @@ class SystemApplicationLocation final : public ApplicationLocation {
 public:
     QString executablePath() const override;
     QString documentsFolder() const override;
+    QString userDataHome() const override;
+    bool isWritableFolder(const QString& folder) const override;
 };

@@ -26,8 +26,8 @@ public:
     virtual ~AutomationObject() = default;
 
     // Calls a member and takes its result, an object of the same server.
-    virtual std::shared_ptr<AutomationObject> callForObject(const QString& member,
-                                                            const AutomationArguments& arguments = {}) = 0;
+    virtual std::shared_ptr<AutomationObject>
+    callForObject(const QString& member, const AutomationArguments& arguments = {}) = 0;
     // Calls a member whose result is not used.
     virtual void call(const QString& member, const AutomationArguments& arguments = {}) = 0;
     // Writes a property; `indices` are the property's own arguments, as the row and

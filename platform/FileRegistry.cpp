@@ -1,62 +1,84 @@
 #include "platform/FileRegistry.h"
 
+#include "platform/AtomicFile.h"
+#include "platform/Errors.h"
 #include "platform/RegistryFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <cstdio>
 
 namespace {
 
 const QString rootKeyName = QStringLiteral("HKEY_CURRENT_USER");
 
-// Temporary file in the same folder, synced, then renamed over the old file: readers
-// see either the old key or the new one, never a partial file.
+// A key file larger than this is read only this far: a hand-edited file of many
+// values must not hold up the start.
+constexpr qint64 largestKeyFile = 1024 * 1024;
+
+// The key file is replaced as a whole (see AtomicFile); a key file kept elsewhere
+// through a link, as dotfile managers do, is replaced at its target.
 void replaceFile(const QString& fileName, const QByteArray& contents) {
     if (!QDir().mkpath(QFileInfo(fileName).path()))
         throw ERegistryError("Cannot create the folder of " + fileName.toStdString());
-    // Unbuffered, so that every failing write shows here with the system's reason: a
-    // failure of the final flush inside commit() goes unnoticed in Qt 6.4, which would
-    // then rename a truncated file over the good one.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw ERegistryError(file.errorString().toStdString());
-    for (qint64 written = 0; written < contents.size();) {
-        const qint64 count = file.write(contents.constData() + written, contents.size() - written);
-        if (count <= 0)
-            throw ERegistryError(file.errorString().toStdString());
-        written += count;
+    try {
+        AtomicFile::replace(fileName, contents, AtomicFile::Links::ReplaceTarget);
+    } catch (const EFileError& error) {
+        throw ERegistryError(error.what());
     }
-    if (!file.commit())
-        throw ERegistryError(file.errorString().toStdString());
+}
+
+void note(const QString& fileName, const QString& text) {
+    std::fprintf(stderr, "%s: %s\n", qPrintable(QDir::toNativeSeparators(fileName)),
+                 qPrintable(text));
 }
 
 class FileRegistryKey final : public StoredRegistryKey {
 public:
-    FileRegistryKey(QString fileName, QString keyName, RegistryValues values)
-        : StoredRegistryKey(std::move(values)), fileName_(std::move(fileName)),
-          keyName_(std::move(keyName)) {}
+    FileRegistryKey(QString fileName, QString keyName, RegistryFile::Parsed parsed)
+        : StoredRegistryKey(std::move(parsed.values)), fileName_(std::move(fileName)),
+          keyName_(std::move(keyName)), layout_(std::move(parsed.layout)) {}
 
 protected:
-    void store(const RegistryValues& values, const RegistryValue& /*written*/) override {
-        replaceFile(fileName_, RegistryFile::format(keyName_, values));
+    void store(const RegistryValues& values, std::span<const RegistryValue> /*written*/) override {
+        replaceFile(fileName_, RegistryFile::format(keyName_, values, layout_));
     }
 
 private:
     QString fileName_;
     QString keyName_;
+    RegistryFile::Layout layout_;
 };
 
 QString fileOfKeyNames(const QString& root, const QStringList& names) {
     return root + u'/' + names.join(u'/') + QStringLiteral(".reg");
 }
 
-RegistryValues readValues(const QString& fileName, const QString& keyName) {
+// Lines that cannot be read are named on standard error, once, when the key is read.
+RegistryFile::Parsed readKeyFile(const QString& fileName, const QString& keyName) {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        note(fileName, file.errorString());
         return {};
-    return RegistryFile::parse(file.readAll(), keyName).value_or(RegistryValues{});
+    }
+    QByteArray bytes = file.read(largestKeyFile);
+    QByteArray tail;
+    if (!file.atEnd()) {
+        // Cut after the last whole line; the rest goes back unread on the next write.
+        qsizetype cut = bytes.lastIndexOf('\n') + 1;
+        if (bytes.startsWith("\xFF\xFE") && cut % 2 != 0)
+            ++cut; // the second byte of a UTF-16 line feed
+        tail = bytes.mid(cut) + file.readAll();
+        bytes.truncate(cut);
+        note(fileName, QStringLiteral("larger than %1 bytes; only the first %1 bytes are read")
+                           .arg(largestKeyFile));
+    }
+    RegistryFile::Parsed parsed = RegistryFile::parse(bytes, keyName);
+    parsed.layout.unreadTail = tail;
+    for (const QString& line : parsed.skipped)
+        note(fileName, QStringLiteral("line skipped: ") + line);
+    return parsed;
 }
 
 } // namespace
@@ -86,7 +108,7 @@ std::unique_ptr<RegistryKey> FileRegistry::openKey(const QString& path, Registry
     const QString keyName = rootKeyName + u'\\' + names->join(u'\\');
 
     if (QFileInfo::exists(fileName))
-        return std::make_unique<FileRegistryKey>(fileName, keyName, readValues(fileName, keyName));
+        return std::make_unique<FileRegistryKey>(fileName, keyName, readKeyFile(fileName, keyName));
     if (mode == RegistryOpenMode::ExistingOnly)
         return nullptr;
     try {
@@ -95,5 +117,5 @@ std::unique_ptr<RegistryKey> FileRegistry::openKey(const QString& path, Registry
     } catch (const ERegistryError&) {
         return nullptr;
     }
-    return std::make_unique<FileRegistryKey>(fileName, keyName, RegistryValues{});
+    return std::make_unique<FileRegistryKey>(fileName, keyName, RegistryFile::Parsed{});
 }

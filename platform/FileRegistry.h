@@ -6,9 +6,10 @@
 
 // One text file per key, in the form of a registry export: the key "\Software\Kronalt"
 // is the file "Software/Kronalt.reg" below the root folder. Every write replaces the
-// file atomically, so a crash or a full disk never leaves a truncated key. A file that
-// cannot be read or parsed counts as a key whose values are all missing; it is left
-// as it is until the next write to that key.
+// file atomically, so a crash or a full disk never leaves a truncated key. Reading is
+// forgiving in the way of a registry import (see RegistryFile): what cannot be read
+// is named on standard error and written back as it was. A file over 1 MB is read
+// only that far, with a note; the rest is kept as it is.
 class FileRegistry final : public Registry {
 public:
     // The root ${XDG_CONFIG_HOME:-~/.config}/HKEY_CURRENT_USER.

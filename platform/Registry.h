@@ -8,11 +8,17 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 
 // A value that is missing, of the wrong type or length, or a write that was refused.
 class ERegistryError : public KronaltError {
 public:
     using KronaltError::KronaltError;
+};
+
+struct NamedDword {
+    QString name;
+    std::uint32_t value;
 };
 
 // One open key. Destroying it closes it.
@@ -33,6 +39,12 @@ public:
     // Writes throw ERegistryError when refused; the key then keeps its previous value.
     virtual void writeDword(QStringView name, std::uint32_t value) = 0;
     virtual void writeDouble(QStringView name, double value) = 0;
+    // Writes all of them as one change where the store allows it (a key file is then
+    // replaced once, not once per value); otherwise one after the other.
+    virtual void writeDwords(std::span<const NamedDword> values) {
+        for (const NamedDword& value : values)
+            writeDword(value.name, value.value);
+    }
 };
 
 enum class RegistryOpenMode { ExistingOnly, CreateIfMissing };

@@ -1,6 +1,9 @@
 #include "platform/RegistryFile.h"
 
+#include <QHash>
+#include <QSet>
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <QtEndian>
 
 namespace {
@@ -129,7 +132,7 @@ std::optional<RegistryValue> parseValueLine(QStringView line) {
         return std::nullopt;
 
     if (reader.take(u"dword:")) {
-        const auto number = reader.hexNumber(8, 8);
+        const auto number = reader.hexNumber(1, 8);
         if (!number || !reader.atEnd())
             return std::nullopt;
         return RegistryValue::dword(*name, *number);
@@ -155,54 +158,152 @@ std::optional<RegistryValue> parseValueLine(QStringView line) {
     return RegistryValue::string(*name, *text);
 }
 
+QString decode(const QByteArray& bytes, RegistryFile::Layout::Encoding& encoding) {
+    using Encoding = RegistryFile::Layout::Encoding;
+    static const QByteArray utf8Bom("\xEF\xBB\xBF");
+    static const QByteArray utf16Bom("\xFF\xFE");
+    if (bytes.startsWith(utf16Bom)) {
+        encoding = Encoding::Utf16LE;
+        QStringDecoder decoder(QStringDecoder::Utf16LE, QStringDecoder::Flag::Stateless);
+        return decoder(bytes.mid(utf16Bom.size()));
+    }
+    encoding = bytes.startsWith(utf8Bom) ? Encoding::Utf8WithBom : Encoding::Utf8;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder(encoding == Encoding::Utf8WithBom ? bytes.mid(utf8Bom.size()) : bytes);
+    // A REGEDIT4 file is in the system's single-byte code page, not UTF-8.
+    return decoder.hasError() ? QString::fromLatin1(bytes) : text;
+}
+
+QByteArray encode(const QString& text, RegistryFile::Layout::Encoding encoding) {
+    using Encoding = RegistryFile::Layout::Encoding;
+    switch (encoding) {
+    case Encoding::Utf16LE: {
+        QStringEncoder encoder(QStringEncoder::Utf16LE);
+        return QByteArray("\xFF\xFE") + QByteArray(encoder(text));
+    }
+    case Encoding::Utf8WithBom:
+        return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    case Encoding::Utf8:
+        break;
+    }
+    return text.toUtf8();
+}
+
+bool isHeader(QStringView line) {
+    return line == headerLine || line == u"REGEDIT4";
+}
+
+// A value line written by the registry editor may go on over several lines, each
+// but the last ending in a backslash.
+QString joinedLine(const QList<QStringView>& lines, qsizetype& i) {
+    QString line = lines[i].trimmed().toString();
+    while (line.endsWith(u'\\') && line.contains(u'=') && i + 1 < lines.size()) {
+        line.chop(1);
+        line += lines[++i].trimmed();
+    }
+    return line;
+}
+
 } // namespace
 
 namespace RegistryFile {
 
-QByteArray format(const QString& keyName, const RegistryValues& values) {
-    QString text = headerLine + lineEnd + lineEnd + u'[' + keyName + u']' + lineEnd;
-    for (const RegistryValue& value : values.all())
-        text += quoted(value.name) + u'=' + formatData(value) + lineEnd;
-    return text.toUtf8();
-}
-
-std::optional<RegistryValues> parse(const QByteArray& text, const QString& keyName) {
-    static const QByteArray utf8Bom("\xEF\xBB\xBF");
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString decoded = decoder(text.startsWith(utf8Bom) ? text.mid(utf8Bom.size()) : text);
-    if (decoder.hasError())
-        return std::nullopt;
-
-    enum class Expecting { Header, KeyLine, Values } expecting = Expecting::Header;
-    const QString keyLine = u'[' + keyName + u']';
-    RegistryValues values;
-    for (const QStringView rawLine : QStringView(decoded).split(u'\n')) {
-        const QStringView line = rawLine.trimmed();
-        if (line.isEmpty())
-            continue;
-        switch (expecting) {
-        case Expecting::Header:
-            if (line != headerLine)
-                return std::nullopt;
-            expecting = Expecting::KeyLine;
-            break;
-        case Expecting::KeyLine:
-            if (line.compare(keyLine, Qt::CaseInsensitive) != 0)
-                return std::nullopt;
-            expecting = Expecting::Values;
-            break;
-        case Expecting::Values: {
-            auto value = parseValueLine(line);
-            if (!value || values.find(value->name) != nullptr)
-                return std::nullopt;
-            values.set(std::move(*value));
-            break;
+QByteArray format(const QString& keyName, const RegistryValues& values, const Layout& layout) {
+    const auto valueLine = [](const RegistryValue& value) {
+        return quoted(value.name) + u'=' + formatData(value) + lineEnd;
+    };
+    QString text = layout.header + lineEnd;
+    QSet<QString> written;
+    const auto writeNewValues = [&] {
+        for (const RegistryValue& value : values.all()) {
+            if (!written.contains(value.name.toCaseFolded()))
+                text += valueLine(value);
         }
+    };
+    if (layout.lines.empty())
+        text += lineEnd + u'[' + keyName + u']' + lineEnd;
+    for (qsizetype i = 0; i < qsizetype(layout.lines.size()); ++i) {
+        if (i == layout.sectionEnd)
+            writeNewValues();
+        const Layout::Line& line = layout.lines[std::size_t(i)];
+        if (line.dropped)
+            continue;
+        if (line.valueName.isEmpty()) {
+            text += line.text + lineEnd;
+        } else if (const RegistryValue* value = values.find(line.valueName)) {
+            text += valueLine(*value);
+            written.insert(line.valueName.toCaseFolded());
         }
     }
-    if (expecting != Expecting::Values)
-        return std::nullopt;
-    return values;
+    if (layout.sectionEnd == qsizetype(layout.lines.size()))
+        writeNewValues();
+    else if (layout.sectionEnd < 0 && !layout.lines.empty())
+        text += lineEnd + u'[' + keyName + u']' + lineEnd;
+    if (layout.sectionEnd < 0)
+        writeNewValues();
+    return encode(text, layout.encoding) + layout.unreadTail;
+}
+
+Parsed parse(const QByteArray& bytes, const QString& keyName) {
+    Parsed parsed;
+    Layout& layout = parsed.layout;
+    const QString text = decode(bytes, layout.encoding);
+    const QList<QStringView> rawLines = QStringView(text).split(u'\n');
+
+    bool headerSeen = false;
+    bool inKey = false;
+    bool keySectionDone = false;
+    QHash<QString, std::size_t> lineOfValue;
+    for (qsizetype i = 0; i < rawLines.size(); ++i) {
+        const QString line = joinedLine(rawLines, i);
+        if (!headerSeen) {
+            if (line.isEmpty())
+                continue; // blank lines before the header are not kept
+            headerSeen = true;
+            if (isHeader(line)) {
+                layout.header = line;
+                continue;
+            }
+            parsed.skipped.append(QStringLiteral("(no header line)"));
+        }
+        if (i == rawLines.size() - 1 && line.isEmpty())
+            break; // the break after the last line
+        if (line.startsWith(u'[')) {
+            if (inKey)
+                keySectionDone = true;
+            inKey =
+                !keySectionDone && line.compare(u'[' + keyName + u']', Qt::CaseInsensitive) == 0;
+            layout.lines.push_back({line, {}, false});
+            if (inKey)
+                layout.sectionEnd = qsizetype(layout.lines.size());
+            continue;
+        }
+        if (!inKey || line.isEmpty() || line.startsWith(u';') || line.startsWith(u'@')) {
+            layout.lines.push_back({line, {}, false});
+            if (inKey && !line.isEmpty())
+                layout.sectionEnd = qsizetype(layout.lines.size());
+            continue;
+        }
+        auto value = parseValueLine(line);
+        if (!value) {
+            parsed.skipped.append(line);
+            layout.lines.push_back({line, {}, false});
+        } else {
+            const QString folded = value->name.toCaseFolded();
+            if (const auto earlier = lineOfValue.constFind(folded); earlier != lineOfValue.cend())
+                layout.lines[*earlier].dropped = true;
+            lineOfValue.insert(folded, layout.lines.size());
+            layout.lines.push_back({line, value->name, false});
+            parsed.values.set(std::move(*value));
+        }
+        layout.sectionEnd = qsizetype(layout.lines.size());
+    }
+    // Blank lines at the section's end stay after the values added there.
+    while (layout.sectionEnd > 0 &&
+           layout.lines[std::size_t(layout.sectionEnd - 1)].text.isEmpty() &&
+           layout.lines[std::size_t(layout.sectionEnd - 1)].valueName.isEmpty())
+        --layout.sectionEnd;
+    return parsed;
 }
 
 } // namespace RegistryFile

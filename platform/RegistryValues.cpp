@@ -1,7 +1,6 @@
 #include "platform/RegistryValues.h"
 
 #include <QtEndian>
-#include <algorithm>
 #include <bit>
 
 namespace {
@@ -35,22 +34,19 @@ RegistryValue RegistryValue::string(QString name, const QString& text) {
 }
 
 const RegistryValue* RegistryValues::find(QStringView name) const {
-    for (const RegistryValue& value : values_) {
-        if (name.compare(value.name, Qt::CaseInsensitive) == 0)
-            return &value;
-    }
-    return nullptr;
+    const auto found = index_.constFind(hashKey(name));
+    return found != index_.cend() ? &values_[*found] : nullptr;
 }
 
 void RegistryValues::set(RegistryValue value) {
-    const auto existing = std::ranges::find_if(values_, [&](const RegistryValue& stored) {
-        return stored.name.compare(value.name, Qt::CaseInsensitive) == 0;
-    });
-    if (existing != values_.end()) {
+    const auto found = index_.constFind(hashKey(value.name));
+    if (found != index_.cend()) {
         // Keep the stored spelling of the name, as the registry does.
-        existing->type = value.type;
-        existing->data = std::move(value.data);
+        RegistryValue& existing = values_[*found];
+        existing.type = value.type;
+        existing.data = std::move(value.data);
     } else {
+        index_.insert(hashKey(value.name), values_.size());
         values_.push_back(std::move(value));
     }
 }
@@ -74,21 +70,32 @@ double RegistryValues::readDouble(QStringView name) const {
 }
 
 void StoredRegistryKey::writeDword(QStringView name, std::uint32_t value) {
-    write(RegistryValue::dword(name.toString(), value));
+    const RegistryValue single = RegistryValue::dword(name.toString(), value);
+    write({&single, 1});
 }
 
 void StoredRegistryKey::writeDouble(QStringView name, double value) {
-    write(RegistryValue::binaryDouble(name.toString(), value));
+    const RegistryValue single = RegistryValue::binaryDouble(name.toString(), value);
+    write({&single, 1});
 }
 
-void StoredRegistryKey::write(RegistryValue value) {
+void StoredRegistryKey::writeDwords(std::span<const NamedDword> values) {
+    std::vector<RegistryValue> all;
+    all.reserve(values.size());
+    for (const NamedDword& value : values)
+        all.push_back(RegistryValue::dword(value.name, value.value));
+    write(all);
+}
+
+void StoredRegistryKey::write(std::span<const RegistryValue> written) {
     RegistryValues updated = values_;
-    updated.set(value);
+    for (const RegistryValue& value : written)
+        updated.set(value);
     try {
-        store(updated, value);
+        store(updated, written);
     } catch (const ERegistryError& refusal) {
         throw ERegistryError(QStringLiteral("Failed to set data for '%1': %2")
-                                 .arg(value.name, QString::fromStdString(refusal.what()))
+                                 .arg(written.front().name, QString::fromStdString(refusal.what()))
                                  .toStdString());
     }
     values_ = std::move(updated);

@@ -3,7 +3,10 @@
 #include "platform/Registry.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
+#include <span>
+#include <utility>
 #include <vector>
 
 // The registry's type code of a value. Codes other than these are kept as they come.
@@ -23,7 +26,8 @@ struct RegistryValue {
     bool operator==(const RegistryValue&) const = default;
 };
 
-// The values of one key in the order they were first written.
+// The values of one key in the order they were first written, found by name through
+// a hash, so that reading a key of many values stays linear.
 class RegistryValues {
 public:
     const RegistryValue* find(QStringView name) const;
@@ -34,10 +38,13 @@ public:
     std::uint32_t readDword(QStringView name) const;
     double readDouble(QStringView name) const;
 
-    bool operator==(const RegistryValues&) const = default;
+    bool operator==(const RegistryValues& other) const { return values_ == other.values_; }
 
 private:
+    static QString hashKey(QStringView name) { return name.toString().toCaseFolded(); }
+
     std::vector<RegistryValue> values_;
+    QHash<QString, std::size_t> index_;
 };
 
 // A key whose values are taken once when it is opened and stored as a whole on
@@ -50,14 +57,16 @@ public:
     double readDouble(QStringView name) const override { return values_.readDouble(name); }
     void writeDword(QStringView name, std::uint32_t value) override;
     void writeDouble(QStringView name, double value) override;
+    // One store for all of them.
+    void writeDwords(std::span<const NamedDword> values) override;
 
 protected:
-    // Stores all values after a write of `written`; throws ERegistryError with the
-    // reason when they cannot be stored.
-    virtual void store(const RegistryValues& values, const RegistryValue& written) = 0;
+    // Stores all values after a write of `written`, as one change; throws
+    // ERegistryError with the reason when they cannot be stored.
+    virtual void store(const RegistryValues& values, std::span<const RegistryValue> written) = 0;
 
 private:
-    void write(RegistryValue value);
+    void write(std::span<const RegistryValue> values);
 
     RegistryValues values_;
 };

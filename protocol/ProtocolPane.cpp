@@ -13,26 +13,27 @@
 
 namespace {
 
-const QString backupFileName = QStringLiteral("Kronalt-Sicherungsdatei.txt");
-
 // After loading, the view shows this many lines at the end of the protocol.
 constexpr qsizetype linesInViewAfterLoad = 18;
-
-// The raw text of a document keeps non-breaking spaces (plain text would turn them
-// into blanks); blocks are separated by paragraph separators, and a line separator
-// typed with Shift+Return breaks a line as well.
-bool isLineBreak(QChar c) {
-    return c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
-}
 
 } // namespace
 
 ProtocolPane::ProtocolPane(QPlainTextEdit& memo, const ProtocolCommandControls& commands,
-                           QString applicationFolder)
-    : Memo1(memo), commands_(commands), applicationFolder_(std::move(applicationFolder)) {
+                           QString backupFolder)
+    : Memo1(memo), commands_(commands), text_(*memo.document()), backup_(std::move(backupFolder)),
+      writer_(std::make_unique<BackupWriter>([this](const ProtocolText::Snapshot& snapshot) {
+          // Encoding and splitting happen here, on the writer's thread.
+          backup_.write(ProtocolFile::encode(ProtocolText::linesOf(snapshot)),
+                        QDateTime::currentDateTime());
+      })) {
     Q_ASSERT(commands_.sbCLS && commands_.sbSave && commands_.Selectall1 &&
              commands_.CopytoClipboard1 && commands_.exportexcel1 && commands_.bExcel &&
              commands_.exporttoWord1 && commands_.bWord);
+}
+
+ProtocolPane::~ProtocolPane() {
+    // The writer's thread uses backup_, so it ends first.
+    writer_->finish();
 }
 
 void ProtocolPane::AddProtocolLine(const QString& text) {
@@ -54,19 +55,32 @@ void ProtocolPane::AddProtocolLine(const QString& text) {
 }
 
 void ProtocolPane::LoadBackupProtocol() {
-    QStringList loaded;
-    try {
-        loaded = ProtocolFile::read(BackupFilePath());
-    } catch (const EFileError&) {
-        return; // the first start has no backup yet; nothing to tell the operator
+    const BackupFile::Loaded loaded = backup_.load();
+    if (!loaded.problem.isEmpty()) {
+        writer_->reportProblem(loaded.problem);
+        return;
     }
-    setLines(loaded);
-    if (loaded.size() > linesInViewAfterLoad)
-        Memo1.verticalScrollBar()->setValue(static_cast<int>(loaded.size() - linesInViewAfterLoad));
+    if (loaded.lines.isEmpty())
+        return; // the first start has no backup yet; nothing to tell the operator
+    setLines(loaded.lines);
+    if (loaded.lines.size() > linesInViewAfterLoad)
+        Memo1.verticalScrollBar()->setValue(
+            static_cast<int>(loaded.lines.size() - linesInViewAfterLoad));
 }
 
-void ProtocolPane::SaveBackupProtocol() const {
-    ProtocolFile::write(BackupFilePath(), lines(), ProtocolFile::Links::Refuse);
+void ProtocolPane::SaveBackupProtocol() {
+    writer_->submit(text_.snapshot());
+}
+
+void ProtocolPane::FinishBackup() {
+    SaveBackupProtocol();
+    const QString failure = writer_->finish();
+    if (!failure.isEmpty())
+        throw EFileError(failure.toLocal8Bit().toStdString());
+}
+
+void ProtocolPane::WaitForBackup() {
+    writer_->waitUntilIdle();
 }
 
 void ProtocolPane::UpdateProtocolCommands() {
@@ -86,22 +100,11 @@ void ProtocolPane::UpdateProtocolCommands() {
 }
 
 QString ProtocolPane::BackupFilePath() const {
-    return applicationFolder_ + backupFileName;
+    return backup_.path();
 }
 
 QStringList ProtocolPane::lines() const {
-    const QString text = Memo1.document()->toRawText();
-    QStringList result;
-    qsizetype lineStart = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (isLineBreak(text.at(i))) {
-            result.append(text.sliced(lineStart, i - lineStart));
-            lineStart = i + 1;
-        }
-    }
-    if (lineStart < text.size())
-        result.append(text.sliced(lineStart));
-    return result;
+    return ProtocolText::linesOf(text_.snapshot());
 }
 
 void ProtocolPane::setLines(const QStringList& newLines) {

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "protocol/BackupFile.h"
+#include "protocol/BackupWriter.h"
+#include "protocol/ProtocolText.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 class QAbstractButton;
 class QAction;
@@ -33,17 +38,29 @@ struct ProtocolCommandControls {
 // itself, whatever the user does to it in between.
 class ProtocolPane {
 public:
-    // applicationFolder: the executable's folder with its trailing separator.
+    // backupFolder: where the backup file lives, with its trailing separator.
     ProtocolPane(QPlainTextEdit& memo, const ProtocolCommandControls& commands,
-                 QString applicationFolder);
+                 QString backupFolder);
+    ~ProtocolPane();
+    ProtocolPane(const ProtocolPane&) = delete;
+    ProtocolPane& operator=(const ProtocolPane&) = delete;
 
     // Scrolls the view down by one line, then appends the text as the new last line.
     void AddProtocolLine(const QString& text);
-    // Fills the pane from the backup file with the last 18 lines in view. A missing or
-    // unreadable file leaves the pane as it is, without a message.
+    // Fills the pane from the backup file with the last 18 lines in view. A missing
+    // file leaves the pane as it is, silently; a file that is there but cannot be read
+    // (or is a link) leaves it as well and is reported through backupWriter().
     void LoadBackupProtocol();
-    // Replaces the backup file with the pane's lines; throws EFileError on failure.
-    void SaveBackupProtocol() const;
+    // Hands the pane's text to the backup writer and returns at once; the file is
+    // replaced on the writer's thread. Never throws: a failure is reported through
+    // backupWriter() and the protocol stays in the pane, to be written again.
+    void SaveBackupProtocol();
+    // At shutdown: writes the pane a last time and waits for it. Throws EFileError
+    // when that last write failed.
+    void FinishBackup();
+    // Waits until every backup handed over so far is on disk (or has failed).
+    void WaitForBackup();
+    BackupWriter& backupWriter() { return *writer_; }
     // Enables the protocol commands from the pane's current state.
     void UpdateProtocolCommands();
 
@@ -56,7 +73,9 @@ public:
 private:
     QPlainTextEdit& Memo1;
     ProtocolCommandControls commands_;
-    QString applicationFolder_;
+    ProtocolText text_;
+    BackupFile backup_;
+    std::unique_ptr<BackupWriter> writer_;
 };
 
 // The date and time as "yyyy-mm-dd-hh-mm" (24-hour clock), the default name of a

@@ -26,21 +26,41 @@ int windowExtent(std::uint32_t stored, int minimum) {
     return std::clamp(asSigned(stored), minimum, largestWindowExtent);
 }
 
-void readAll(const RegistryKey& key, Settings& settings) {
-    settings.Port = static_cast<std::uint8_t>(key.readDword(u"Port") & 0xFFu);
-    settings.TriggerAlgorithm = static_cast<DsrTrigger>(asSigned(key.readDword(u"Alg")));
-    settings.SplitLimit = asSigned(key.readDword(u"Splits"));
-    settings.window.moveLeft(windowCoordinate(key.readDword(u"Left")));
-    settings.window.moveTop(windowCoordinate(key.readDword(u"Top")));
-    settings.window.setWidth(windowExtent(key.readDword(u"Width"), Settings::minimumWidth));
-    settings.window.setHeight(windowExtent(key.readDword(u"Height"), Settings::minimumHeight));
-    settings.SoundEnabled = key.readDword(u"Sound") != 0;
-    settings.WindowColor = key.readDword(u"C1");
-    settings.DigitColor = key.readDword(u"C2");
-    settings.DimDigitColor = key.readDword(u"C3");
-    settings.Acc = asSigned(key.readDword(u"Acc"));
-    settings.deadTimeMs = key.readDword(u"WaitStart");
-    settings.stampTimeSet = key.readDouble(StampTimeValueName) != 0.0;
+// Runs one read; a value that is missing or unreadable keeps what the setting held.
+template <typename Read> void readOne(Read&& read) {
+    try {
+        read();
+    } catch (const ERegistryError&) {
+    }
+}
+
+// Resolutions the display knows: whole seconds, tenths, hundredths.
+std::int32_t knownResolution(std::uint32_t stored) {
+    const std::int32_t acc = asSigned(stored);
+    return acc >= 0 && acc <= 2 ? acc : 2;
+}
+
+void readAll(const RegistryKey& key, Settings& s) {
+    readOne([&] { s.Port = static_cast<std::uint8_t>(key.readDword(u"Port") & 0xFFu); });
+    readOne([&] {
+        s.TriggerAlgorithm = static_cast<DsrTrigger>(asSigned(key.readDword(u"Alg")));
+    });
+    readOne([&] { s.SplitLimit = asSigned(key.readDword(u"Splits")); });
+    readOne([&] { s.window.moveLeft(windowCoordinate(key.readDword(u"Left"))); });
+    readOne([&] { s.window.moveTop(windowCoordinate(key.readDword(u"Top"))); });
+    readOne([&] {
+        s.window.setWidth(windowExtent(key.readDword(u"Width"), Settings::minimumWidth));
+    });
+    readOne([&] {
+        s.window.setHeight(windowExtent(key.readDword(u"Height"), Settings::minimumHeight));
+    });
+    readOne([&] { s.SoundEnabled = key.readDword(u"Sound") != 0; });
+    readOne([&] { s.WindowColor = key.readDword(u"C1"); });
+    readOne([&] { s.DigitColor = key.readDword(u"C2"); });
+    readOne([&] { s.DimDigitColor = key.readDword(u"C3"); });
+    readOne([&] { s.Acc = knownResolution(key.readDword(u"Acc")); });
+    readOne([&] { s.deadTimeMs = key.readDword(u"WaitStart"); });
+    readOne([&] { s.stampTimeSet = key.readDouble(StampTimeValueName) != 0.0; });
 }
 
 } // namespace
@@ -53,28 +73,27 @@ void LoadSettings(Registry& registry, const QString& keyPath, Settings& settings
     const auto key = registry.openKey(keyPath, RegistryOpenMode::ExistingOnly);
     if (!key)
         return;
-    try {
-        readAll(*key, settings);
-    } catch (const ERegistryError&) {
-        // A value that cannot be read ends the reading; what was read stays in force.
-    }
+    readAll(*key, settings);
 }
 
 void SaveSettings(Registry& registry, const QString& keyPath, const Settings& settings) {
     const auto key = registry.openKey(keyPath, RegistryOpenMode::CreateIfMissing);
     if (!key)
         return;
-    key->writeDword(u"Left", asDword(settings.window.left()));
-    key->writeDword(u"Top", asDword(settings.window.top()));
-    key->writeDword(u"Width", asDword(settings.window.width()));
-    key->writeDword(u"Height", asDword(settings.window.height()));
-    key->writeDword(u"Sound", settings.SoundEnabled ? 1u : 0u);
-    key->writeDword(u"Port", settings.Port);
-    key->writeDword(u"Alg", asDword(static_cast<std::int32_t>(settings.TriggerAlgorithm)));
-    key->writeDword(u"Splits", asDword(settings.SplitLimit));
-    key->writeDword(u"C1", settings.WindowColor);
-    key->writeDword(u"C2", settings.DigitColor);
-    key->writeDword(u"C3", settings.DimDigitColor);
-    key->writeDword(u"Acc", asDword(settings.Acc));
-    key->writeDword(u"WaitStart", settings.deadTimeMs);
+    const NamedDword values[] = {
+        {QStringLiteral("Left"), asDword(settings.window.left())},
+        {QStringLiteral("Top"), asDword(settings.window.top())},
+        {QStringLiteral("Width"), asDword(settings.window.width())},
+        {QStringLiteral("Height"), asDword(settings.window.height())},
+        {QStringLiteral("Sound"), settings.SoundEnabled ? 1u : 0u},
+        {QStringLiteral("Port"), settings.Port},
+        {QStringLiteral("Alg"), asDword(static_cast<std::int32_t>(settings.TriggerAlgorithm))},
+        {QStringLiteral("Splits"), asDword(settings.SplitLimit)},
+        {QStringLiteral("C1"), settings.WindowColor},
+        {QStringLiteral("C2"), settings.DigitColor},
+        {QStringLiteral("C3"), settings.DimDigitColor},
+        {QStringLiteral("Acc"), asDword(settings.Acc)},
+        {QStringLiteral("WaitStart"), settings.deadTimeMs},
+    };
+    key->writeDwords(values);
 }

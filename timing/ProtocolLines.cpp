@@ -35,7 +35,15 @@ QString TimeOfDay(const QTime& time) {
 }
 
 QString NumberLine(int runNumber, const QString& name) {
-    return QStringLiteral("     Nr. : ") + QString::number(runNumber) + u' ' + name;
+    // A pasted name may hold line breaks; written as they are, they would split the
+    // line and let any text, a forged split line included, into the protocol.
+    QString oneLine = name;
+    for (QChar& c : oneLine) {
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
+            c = u' ';
+    }
+    return QStringLiteral("     Nr. : ") + QString::number(runNumber) + u' ' + oneLine;
 }
 
 QString StartLine(const QString& mark, const QString& timeOfDay) {

@@ -15,6 +15,7 @@ QString Mark(bool barrierEventActive);
 // two digits, an hour below 10 keeps its leading blank.
 QString TimeOfDay(const QTime& time);
 
+// Line breaks and other control characters in the name become blanks.
 QString NumberLine(int runNumber, const QString& name);
 QString StartLine(const QString& mark, const QString& timeOfDay);
 QString SplitLine(const QString& mark, const QString& runTime, int splitNumber,

@@ -12,31 +12,8 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTimer>
-#include <exception>
 
 namespace {
-
-// Lets a command finish switching its controls before a failure of one of its
-// steps (a backup write) goes on to the error report, so that a failed write never
-// leaves the buttons half in one state and half in the next.
-class HeldBackFailure {
-public:
-    template <typename Step> void run(Step&& step) {
-        try {
-            step();
-        } catch (...) {
-            if (!failure_)
-                failure_ = std::current_exception();
-        }
-    }
-    void rethrow() const {
-        if (failure_)
-            std::rethrow_exception(failure_);
-    }
-
-private:
-    std::exception_ptr failure_;
-};
 
 struct CommandLook {
     bool enabled;
@@ -183,11 +160,9 @@ void RunController::split(std::uint32_t tick) {
     const QStringList lines = model_.split(tick);
     display_.ShowTime(2, model_.lastSplitRunTime()); // row 1 keeps running
     addLines(lines);
-    HeldBackFailure backupFailure;
-    backupFailure.run([this] { protocol_.SaveBackupProtocol(); });
+    protocol_.SaveBackupProtocol(); // hands a snapshot to the writer; never waits, never throws
     showState();
     c_.LedSignal->setFocus();
-    backupFailure.rethrow();
 }
 
 void RunController::stop(std::uint32_t tick) {
@@ -198,12 +173,10 @@ void RunController::stop(std::uint32_t tick) {
     addLines(lines);
     // The backup is written before the stamp is cleared: should the program end in
     // between, the run can still be resumed and its stop line is not lost.
-    HeldBackFailure backupFailure;
-    backupFailure.run([this] { protocol_.SaveBackupProtocol(); });
+    protocol_.SaveBackupProtocol();
     if (WriteStampTime(registry_, settingsKeyPath_, 0.0))
         c_.sbRet->setVisible(false);
     c_.LedSignal->setFocus();
-    backupFailure.rethrow();
 }
 
 void RunController::reset() {

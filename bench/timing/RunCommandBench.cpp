@@ -2,8 +2,11 @@
 // runs every 10 ms during a run, and a split on a long day's protocol.
 #include "timing/RunWindow.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -35,7 +38,9 @@ void ClockTickWithRepaint(benchmark::State& state) {
 }
 BENCHMARK(ClockTickWithRepaint)->Unit(benchmark::kMicrosecond);
 
-// A split, backup write included, on a protocol of 50 000 lines.
+// A split on a protocol of 50 000 lines: the time the GUI thread is busy for it,
+// handing the backup to its writer included (the disk write runs on the writer's
+// thread and is not counted). Goal: under 1 ms.
 void SplitOnLongProtocol(benchmark::State& state) {
     RunWindow w;
     QStringList lines;
@@ -48,6 +53,37 @@ void SplitOnLongProtocol(benchmark::State& state) {
         w.mLAP->trigger();
     }
 }
-BENCHMARK(SplitOnLongProtocol)->Unit(benchmark::kMillisecond);
+BENCHMARK(SplitOnLongProtocol)->Unit(benchmark::kMicrosecond);
+
+long residentKilobytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    }
+    return 0;
+}
+
+// A long day: 2 000 runs of start, two splits, stop and reset, each backed up as
+// during a race. The resident memory at the start and after each 500 runs must stay
+// flat apart from the protocol's own growth (about 6 lines of 40 characters a run).
+void ResidentMemoryOver2000Runs(benchmark::State& state) {
+    for (auto _ : state) {
+        RunWindow w;
+        state.counters["rss_kB_start"] = double(residentKilobytes());
+        for (int run = 1; run <= 2000; ++run) {
+            for (QAction* command : {w.mStart, w.mLAP, w.mLAP, w.mStop, w.mReset}) {
+                w.platform.ticks.advance(1000);
+                command->trigger();
+            }
+            if (run % 500 == 0) {
+                w.protocol->WaitForBackup();
+                QCoreApplication::processEvents();
+                state.counters["rss_kB_after_" + std::to_string(run)] = double(residentKilobytes());
+            }
+        }
+    }
+}
+BENCHMARK(ResidentMemoryOver2000Runs)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace

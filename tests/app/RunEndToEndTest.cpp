@@ -77,6 +77,8 @@ protected:
     std::optional<double> storedStamp() { return ReadStampTime(fake.registry, keyPath); }
 
     QByteArray backupFile() const {
+        if (window)
+            window->protocol().WaitForBackup();
         QFile file(fake.location.directory.path() + QStringLiteral("/Kronalt-Sicherungsdatei.txt"));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }

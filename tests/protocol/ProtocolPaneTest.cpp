@@ -7,9 +7,11 @@
 #include <QAction>
 #include <QDir>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -109,6 +111,7 @@ TEST_F(ProtocolPaneTest, BackupRoundTripKeepsTheLinesAndWritesCrLf) {
         EXPECT_EQ(pane.lines(), lines) << QByteArray(lineEnd).toPercentEncoding().constData();
 
         pane.SaveBackupProtocol();
+        pane.WaitForBackup();
         EXPECT_EQ(readBytes(pane.BackupFilePath()),
                   body[0] + "\r\n" + body[1] + "\r\n" + body[2] + "\r\n");
     }
@@ -129,16 +132,58 @@ TEST_F(ProtocolPaneTest, LoadShowsTheLast18LinesOrAllFromTheTop) {
     }
 }
 
-TEST_F(ProtocolPaneTest, MissingOrUnreadableBackupLeavesThePaneEmptySilently) {
+TEST_F(ProtocolPaneTest, AMissingBackupLeavesThePaneEmptySilently) {
     ErrorReportRecorder recorder;
-    pane.LoadBackupProtocol(); // no file
-    QDir(folder.path()).mkdir(QStringLiteral("Kronalt-Sicherungsdatei.txt"));
-    pane.LoadBackupProtocol(); // a directory in its place
+    pane.LoadBackupProtocol();
     pane.UpdateProtocolCommands();
 
     EXPECT_EQ(Memo1->toPlainText(), QString());
     EXPECT_TRUE(recorder.messages.isEmpty());
+    EXPECT_TRUE(pane.backupWriter().failure().isEmpty());
     expectCommands({.textCommands = false, .copy = false});
+}
+
+TEST_F(ProtocolPaneTest, AnUnreadableBackupIsReportedAndKeptUnderATimeStampedName) {
+    // A directory in the file's place cannot be read, like a file without read rights.
+    QDir(folder.path()).mkdir(QStringLiteral("Kronalt-Sicherungsdatei.txt"));
+    writeBytes(folder.filePath(QStringLiteral("Kronalt-Sicherungsdatei.txt/inside")), "x");
+    pane.LoadBackupProtocol();
+    EXPECT_EQ(Memo1->toPlainText(), QString());
+    EXPECT_TRUE(pane.backupWriter().failure().contains(QStringLiteral("kann nicht gelesen")))
+        << pane.backupWriter().failure().toStdString();
+
+    pane.AddProtocolLine(QStringLiteral("1 Anna"));
+    pane.SaveBackupProtocol();
+    pane.WaitForBackup();
+    EXPECT_EQ(readBytes(pane.BackupFilePath()), "1 Anna\r\n");
+    EXPECT_TRUE(pane.backupWriter().failure().isEmpty());
+    const QStringList kept = QDir(folder.path()).entryList({QStringLiteral("*-unlesbar-*")});
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(QRegularExpression(
+                    QStringLiteral(R"(^Kronalt-Sicherungsdatei-unlesbar-\d{4}(-\d\d){5}\.txt$)"))
+                    .match(kept[0])
+                    .hasMatch())
+        << kept[0].toStdString();
+    EXPECT_EQ(readBytes(folder.filePath(kept[0] + QStringLiteral("/inside"))), "x");
+}
+
+TEST_F(ProtocolPaneTest, ABackupThatIsALinkIsNeitherReadNorWrittenThrough) {
+    const QString target = folder.filePath(QStringLiteral("passwd"));
+    const QByteArray targetBytes = "root:x:0:0:root:/root:/bin/bash\n";
+    writeBytes(target, targetBytes);
+    ASSERT_TRUE(QFile::link(target, pane.BackupFilePath()));
+
+    pane.LoadBackupProtocol();
+    EXPECT_EQ(Memo1->toPlainText(), QString());
+    EXPECT_TRUE(pane.backupWriter().failure().contains(QStringLiteral("symbolischer Link")));
+
+    pane.AddProtocolLine(QStringLiteral("1 Anna"));
+    pane.SaveBackupProtocol();
+    pane.WaitForBackup();
+    EXPECT_EQ(readBytes(target), targetBytes);
+    EXPECT_TRUE(QFileInfo(pane.BackupFilePath()).isSymLink());
+    EXPECT_TRUE(pane.backupWriter().failure().contains(QStringLiteral("symbolischer Link")));
+    EXPECT_EQ(pane.lines(), QStringList{QStringLiteral("1 Anna")});
 }
 
 TEST_F(ProtocolPaneTest, AddedLinesFollowEachOtherWithoutALeadingEmptyLine) {
@@ -149,6 +194,7 @@ TEST_F(ProtocolPaneTest, AddedLinesFollowEachOtherWithoutALeadingEmptyLine) {
                                          QStringLiteral("H Start 9.05,03"), QString()}));
 
     pane.SaveBackupProtocol();
+    pane.WaitForBackup();
     EXPECT_EQ(readBytes(pane.BackupFilePath()), "1 Anna\r\nH Start 9.05,03\r\n\r\n");
 }
 
@@ -191,6 +237,7 @@ TEST_F(ProtocolPaneTest, CommandStatesFollowThePane) {
     pane.AddProtocolLine(QString());
     expectCommands({.textCommands = true, .copy = false});
     pane.SaveBackupProtocol();
+    pane.WaitForBackup();
     EXPECT_EQ(readBytes(pane.BackupFilePath()), "\r\n");
 
     pane.AddProtocolLine(QStringLiteral("1 Anna"));
@@ -211,23 +258,55 @@ TEST_F(ProtocolPaneTest, CommandStatesFollowThePane) {
     expectCommands({.textCommands = false, .copy = false});
 }
 
-TEST_F(ProtocolPaneTest, FailedSaveReachesTheErrorReportAndChangesNothing) {
+TEST_F(ProtocolPaneTest, AFailedSaveIsShownWithoutABoxAndWrittenAgainAtTheNextChance) {
+    // The backup's folder cannot be made: a file stands where it should be.
+    const QString blocked = folder.filePath(QStringLiteral("blocked"));
+    writeBytes(blocked, "");
     ProtocolPane homeless{
         *Memo1,
         {sbCLS, sbSave, Selectall1, CopytoClipboard1, exportexcel1, bExcel, exporttoWord1, bWord},
-        folder.path() + QStringLiteral("/gone/")};
+        blocked + QStringLiteral("/")};
     homeless.AddProtocolLine(QStringLiteral("1 Anna"));
     const QString before = Memo1->toPlainText();
 
     ErrorReportRecorder recorder;
-    QTimer::singleShot(0, Memo1, [&] { homeless.SaveBackupProtocol(); });
-    QCoreApplication::processEvents();
-
-    ASSERT_EQ(recorder.messages.size(), 1);
-    EXPECT_TRUE(recorder.messages[0].contains(homeless.BackupFilePath()));
-    EXPECT_TRUE(
-        recorder.messages[0].contains(QStringLiteral("Datei oder Verzeichnis nicht gefunden")));
+    homeless.SaveBackupProtocol();
+    homeless.WaitForBackup();
+    EXPECT_TRUE(recorder.messages.isEmpty());
+    EXPECT_TRUE(homeless.backupWriter().failure().contains(QDir::toNativeSeparators(blocked)))
+        << homeless.backupWriter().failure().toStdString();
     EXPECT_EQ(Memo1->toPlainText(), before);
+
+    QFile::remove(blocked);
+    homeless.AddProtocolLine(QStringLiteral("H Start"));
+    homeless.SaveBackupProtocol();
+    homeless.WaitForBackup();
+    EXPECT_TRUE(homeless.backupWriter().failure().isEmpty());
+    EXPECT_EQ(readBytes(homeless.BackupFilePath()), "1 Anna\r\nH Start\r\n");
+}
+
+TEST_F(ProtocolPaneTest, LinesFollowEveryKindOfEdit) {
+    // The backup is taken from a copy that follows the document's changes.
+    pane.setLines({QStringLiteral("1 Anna"), QStringLiteral("H Start")});
+    pane.AddProtocolLine(QStringLiteral("H Stopp"));
+    QTextCursor cursor(Memo1->document());
+    cursor.setPosition(2);
+    cursor.insertText(QStringLiteral("x\ny"));
+    cursor.setPosition(0);
+    cursor.setPosition(1, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    Memo1->selectAll();
+    EXPECT_EQ(pane.lines(), QStringList({QStringLiteral(" x"), QStringLiteral("yAnna"),
+                                         QStringLiteral("H Start"), QStringLiteral("H Stopp")}));
+    Memo1->clear();
+    EXPECT_EQ(pane.lines(), QStringList());
+    QStringList many;
+    for (int i = 0; i < 5000; ++i)
+        many.append(QStringLiteral("Zeile %1").arg(i));
+    pane.setLines(many);
+    pane.AddProtocolLine(QStringLiteral("neu"));
+    many.append(QStringLiteral("neu"));
+    EXPECT_EQ(pane.lines(), many);
 }
 
 TEST(TimeStampFileName, IsYearMonthDayHourMinuteWithLeadingZeros) {

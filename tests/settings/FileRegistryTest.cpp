@@ -6,6 +6,7 @@
 #include <csignal>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/resource.h>
 
 namespace {
@@ -104,62 +105,111 @@ TEST_F(FileRegistryTest, HandEditedFileIsReadAndEveryValueKeptOnWrite) {
     EXPECT_THROW(key->readDouble(u"Wide"), ERegistryError);
 
     key->writeDword(u"Port", 3);
-    EXPECT_EQ(keyFileContents(), keyHead + "\"Port\"=dword:00000003\r\n"
-                                           "\"Acc\"=\"2\"\r\n"
-                                           "\"Folder \\\"A\\\"\"=\"C:\\\\Zeit \\\"neu\\\" "
-                                           "\xC3\xA4\"\r\n"
-                                           "\"Empty\"=hex:\r\n"
-                                           "\"List\"=hex(7):61,00,00,00,00,00\r\n"
-                                           "\"Wide\"=hex(b):01,02,03,04,05,06,07,08\r\n");
+    EXPECT_EQ(keyFileContents(), "\xEF\xBB\xBF" + keyHead +
+                                     "\"Port\"=dword:00000003\r\n"
+                                     "\r\n"
+                                     "\"Acc\"=\"2\"\r\n"
+                                     "\"Folder \\\"A\\\"\"=\"C:\\\\Zeit \\\"neu\\\" "
+                                     "\xC3\xA4\"\r\n"
+                                     "\"Empty\"=hex:\r\n"
+                                     "\"List\"=hex(7):61,00,00,00,00,00\r\n"
+                                     "\"Wide\"=hex(b):01,02,03,04,05,06,07,08\r\n");
 }
 
-TEST_F(FileRegistryTest, FileThatCannotBeParsedHasNoValues) {
+TEST_F(FileRegistryTest, ReadsLikeARegistryImportSkippingOnlyWhatItCannotRead) {
     const QByteArray valid = keyHead + "\"Port\"=dword:00000001\r\n";
     const struct {
         const char* description;
         QByteArray contents;
+        std::optional<std::uint32_t> port;
     } cases[] = {
-        {"empty file", ""},
-        {"no header", "[HKEY_CURRENT_USER\\Software\\Kronalt]\r\n\"Port\"=dword:00000001\r\n"},
-        {"another key", "Windows Registry Editor Version 5.00\r\n\r\n"
-                        "[HKEY_CURRENT_USER\\Software\\Other]\r\n\"Port\"=dword:00000001\r\n"},
+        {"empty file", "", std::nullopt},
+        {"no header", "[HKEY_CURRENT_USER\\Software\\Kronalt]\r\n\"Port\"=dword:00000001\r\n", 1},
+        {"REGEDIT4", "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Kronalt]\n\"Port\"=dword:1\n", 1},
+        {"another key",
+         "Windows Registry Editor Version 5.00\r\n\r\n"
+         "[HKEY_CURRENT_USER\\Software\\Other]\r\n\"Port\"=dword:00000001\r\n",
+         std::nullopt},
         {"value before the key line",
-         "Windows Registry Editor Version 5.00\r\n\"Port\"=dword:00000001\r\n"},
-        {"second key", valid + "[HKEY_CURRENT_USER\\Software\\Other]\r\n"},
-        {"seven digits", valid + "\"Acc\"=dword:0000001\r\n"},
-        {"nine digits", valid + "\"Acc\"=dword:000000012\r\n"},
-        {"not hex", valid + "\"Acc\"=dword:0000000g\r\n"},
-        {"one-digit byte", valid + "\"Acc\"=hex:0,01\r\n"},
-        {"trailing comma", valid + "\"Acc\"=hex:00,01,\r\n"},
-        {"blank between bytes", valid + "\"Acc\"=hex:00, 01\r\n"},
-        {"bad type", valid + "\"Acc\"=hex(zz):00\r\n"},
-        {"unterminated text", valid + "\"Acc\"=\"2\r\n"},
-        {"unknown escape", valid + "\"Acc\"=\"a\\nb\"\r\n"},
-        {"text after the value", valid + "\"Acc\"=\"2\" 3\r\n"},
-        {"deletion", valid + "\"Acc\"=-\r\n"},
-        {"unquoted name", valid + "Acc=dword:00000002\r\n"},
-        {"empty name", valid + "\"\"=dword:00000002\r\n"},
-        {"duplicate name", valid + "\"PORT\"=dword:00000002\r\n"},
-        {"invalid UTF-8", valid + "\"Acc\"=\"\xFF\"\r\n"},
+         "Windows Registry Editor Version 5.00\r\n\"Port\"=dword:00000001\r\n", std::nullopt},
+        {"sub-key after it",
+         valid + "[HKEY_CURRENT_USER\\Software\\Kronalt\\Sub]\r\n"
+                 "\"Port\"=dword:00000009\r\n",
+         1},
+        {"comment", valid + "; a comment\r\n", 1},
+        {"default value", valid + "@=\"x\"\r\n", 1},
+        {"one digit", keyHead + "\"Port\"=dword:2\r\n", 2},
+        {"duplicate name, last wins", valid + "\"PORT\"=dword:00000002\r\n", 2},
+        {"nine digits", valid + "\"Acc\"=dword:000000012\r\n", 1},
+        {"not hex", valid + "\"Acc\"=dword:0000000g\r\n", 1},
+        {"one-digit byte", valid + "\"Acc\"=hex:0,01\r\n", 1},
+        {"unterminated text", valid + "\"Acc\"=\"2\r\n", 1},
+        {"deletion", valid + "\"Acc\"=-\r\n", 1},
+        {"unquoted name", valid + "Acc=dword:00000002\r\n", 1},
+        {"invalid UTF-8", valid + "\"Acc\"=\"\xFF\"\r\n", 1},
+        {"UTF-16LE with BOM, as regedit exports",
+         QByteArray("\xFF\xFE") +
+             [] {
+                 const QString text = QStringLiteral(
+                     "Windows Registry Editor Version 5.00\r\n\r\n"
+                     "[HKEY_CURRENT_USER\\Software\\Kronalt]\r\n\"Port\"=dword:00000004\r\n"
+                     "\"StampTime\"=hex:00,00,00,00,\\\r\n  00,00,00,00\r\n");
+                 return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+             }(),
+         4},
     };
-    for (const auto& [description, contents] : cases) {
+    for (const auto& [description, contents, port] : cases) {
         SCOPED_TRACE(description);
         putKeyFile(contents);
         const auto key = open();
         ASSERT_TRUE(key);
-        EXPECT_THROW(key->readDword(u"Port"), ERegistryError);
+        if (port)
+            EXPECT_EQ(key->readDword(u"Port"), *port);
+        else
+            EXPECT_THROW(key->readDword(u"Port"), ERegistryError);
     }
 }
 
-TEST_F(FileRegistryTest, BrokenFileStaysUntilTheNextWrite) {
-    const QByteArray broken = keyHead + "\"Port\"=dword:2\r\n";
-    putKeyFile(broken);
-    EXPECT_THROW(open()->readDword(u"Port"), ERegistryError);
-    EXPECT_THROW(open(RegistryOpenMode::CreateIfMissing)->readDouble(u"StampTime"), ERegistryError);
-    EXPECT_EQ(keyFileContents(), broken);
-
+TEST_F(FileRegistryTest, WritingKeepsEverythingItDidNotWriteItself) {
+    const QByteArray file = "REGEDIT4\r\n"
+                            "\r\n"
+                            "; kept\r\n"
+                            "[HKEY_CURRENT_USER\\Software\\Kronalt]\r\n"
+                            "\"Port\"=dword:1\r\n"
+                            "\"Port\"=dword:2\r\n"
+                            "\"Broken\"=dword:xyz\r\n"
+                            "@=\"default\"\r\n"
+                            "\r\n"
+                            "[HKEY_CURRENT_USER\\Software\\Kronalt\\Sub]\r\n"
+                            "\"Inner\"=dword:00000007\r\n";
+    putKeyFile(file);
     open()->writeDword(u"Acc", 1);
-    EXPECT_EQ(keyFileContents(), keyHead + "\"Acc\"=dword:00000001\r\n");
+    EXPECT_EQ(keyFileContents(), "REGEDIT4\r\n"
+                                 "\r\n"
+                                 "; kept\r\n"
+                                 "[HKEY_CURRENT_USER\\Software\\Kronalt]\r\n"
+                                 "\"Port\"=dword:00000002\r\n"
+                                 "\"Broken\"=dword:xyz\r\n"
+                                 "@=\"default\"\r\n"
+                                 "\"Acc\"=dword:00000001\r\n"
+                                 "\r\n"
+                                 "[HKEY_CURRENT_USER\\Software\\Kronalt\\Sub]\r\n"
+                                 "\"Inner\"=dword:00000007\r\n");
+}
+
+TEST_F(FileRegistryTest, AKeyFileOverOneMegabyteIsReadThatFarAndKeptWhole) {
+    QByteArray file = keyHead + "\"Port\"=dword:00000005\r\n";
+    for (int i = 0; file.size() < 1100 * 1024; ++i)
+        file += "\"Filler" + QByteArray::number(i) + "\"=dword:00000000\r\n";
+    file += "\"Acc\"=dword:00000001\r\n";
+    putKeyFile(file);
+    const auto key = open();
+    EXPECT_EQ(key->readDword(u"Port"), 5u);
+    EXPECT_THROW(key->readDword(u"Acc"), ERegistryError); // beyond the first megabyte
+    key->writeDword(u"Port", 6);
+    QByteArray expected = file;
+    expected.replace("\"Port\"=dword:00000005", "\"Port\"=dword:00000006");
+    EXPECT_EQ(keyFileContents(), expected);
 }
 
 TEST_F(FileRegistryTest, FailedWriteLeavesTheOldFileWhole) {

@@ -78,6 +78,16 @@ Settings readUpTo(std::size_t count) {
     return settings;
 }
 
+// The complete key read, but for the one value that keeps its design value.
+Settings readAllBut(const char* name) {
+    Settings settings = designValues();
+    for (const StoredSetting& setting : completeKey()) {
+        if (setting.value.name != QLatin1String(name))
+            setting.apply(settings);
+    }
+    return settings;
+}
+
 struct LoadCase {
     const char* description;
     // Turns the complete key into the stored one; none means no key at all.
@@ -96,7 +106,7 @@ void removeValue(std::vector<RegistryValue>& values, const QString& name) {
     std::erase_if(values, [&](const RegistryValue& value) { return value.name == name; });
 }
 
-TEST(LoadSettings, ReadsInOrderAndStopsAtTheFirstUnreadableValue) {
+TEST(LoadSettings, AMissingOrUnreadableValueKeepsItsDesignValueAndStopsNothing) {
     using V = RegistryValue;
     const auto withPort = [] {
         Settings settings = readUpTo(14);
@@ -117,12 +127,20 @@ TEST(LoadSettings, ReadsInOrderAndStopsAtTheFirstUnreadableValue) {
         {"no key", nullptr, designValues()},
         {"empty key", [](auto& values) { values.clear(); }, designValues()},
         {"complete key", [](auto&) {}, readUpTo(14)},
-        {"Splits missing", [](auto& values) { removeValue(values, "Splits"); }, readUpTo(2)},
+        {"Splits missing", [](auto& values) { removeValue(values, "Splits"); },
+         readAllBut("Splits")},
         {"Acc as REG_SZ", [](auto& values) { replace(values, V::string("Acc", "1")); },
-         readUpTo(11)},
+         readAllBut("Acc")},
+        {"Acc -1", [](auto& values) { replace(values, V::dword("Acc", 0xFFFFFFFF)); },
+         readAllBut("Acc")},
+        {"Acc 3", [](auto& values) { replace(values, V::dword("Acc", 3)); }, readAllBut("Acc")},
         {"only StampTime",
          [](auto& values) { std::erase_if(values, [](auto& v) { return v.name != "StampTime"; }); },
-         designValues()},
+         [] {
+             Settings settings = designValues();
+             settings.stampTimeSet = true;
+             return settings;
+         }()},
         {"Port 258", [](auto& values) { replace(values, V::dword("Port", 258)); }, withPort()},
         {"Sound 7", [](auto& values) { replace(values, V::dword("Sound", 7)); }, withSoundOn()},
         {"size below the minimum",
@@ -163,7 +181,7 @@ TEST(LoadSettings, ReadsInOrderAndStopsAtTheFirstUnreadableValue) {
     }
 }
 
-TEST(LoadSettings, BrokenKeyFileGivesDesignValuesAndStaysAsItIs) {
+TEST(LoadSettings, AnUnreadableLineOfTheKeyFileIsSkippedAndTheFileStaysAsItIs) {
     QTemporaryDir folder;
     FileRegistry registry(folder.path());
     const QString file = registry.fileOfKey(keyPath);
@@ -171,15 +189,17 @@ TEST(LoadSettings, BrokenKeyFileGivesDesignValuesAndStaysAsItIs) {
     QFile broken(file);
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("Windows Registry Editor Version 5.00\r\n\r\n"
-                 "[HKEY_CURRENT_USER\\Software\\Kronalt]\r\n\"Port\"=dword:3\r\n");
+                 "[HKEY_CURRENT_USER\\Software\\Kronalt]\r\n\"Port\"=dword:xyz\r\n"
+                 "\"Acc\"=dword:1\r\n");
     broken.close();
     const QDateTime written = QFileInfo(file).lastModified();
     const qint64 size = QFileInfo(file).size();
 
     Settings settings;
     LoadSettings(registry, keyPath, settings);
-    EXPECT_EQ(settings, designValues());
-    EXPECT_EQ(ReadStampTime(registry, keyPath), std::nullopt);
+    Settings expected = designValues();
+    expected.Acc = 1;
+    EXPECT_EQ(settings, expected);
     EXPECT_EQ(QFileInfo(file).lastModified(), written);
     EXPECT_EQ(QFileInfo(file).size(), size);
 }
@@ -194,7 +214,7 @@ Settings everyValueChanged() {
     settings.WindowColor = 0xFF00000F;
     settings.DigitColor = 0x0000FF;
     settings.DimDigitColor = 0x123456;
-    settings.Acc = 7;
+    settings.Acc = 0;
     settings.deadTimeMs = 600000;
     return settings;
 }
@@ -239,7 +259,7 @@ TEST(SaveSettings, EveryValueComesBackThroughTheKeyFile) {
     expectRoundTrip(registry, storedNames);
 }
 
-TEST(SaveSettings, RefusedWriteStopsAtThatValueAndIsReported) {
+TEST(SaveSettings, IsOneChangeOfTheKeyAndARefusedOneLeavesItAsItWas) {
     FakeRegistry registry;
     for (const StoredSetting& setting : completeKey())
         registry.setValue(keyPath, setting.value);
@@ -250,13 +270,15 @@ TEST(SaveSettings, RefusedWriteStopsAtThatValueAndIsReported) {
         SaveSettings(registry, keyPath, designValues());
         FAIL() << "no failure reported";
     } catch (const ERegistryError& failure) {
-        EXPECT_NE(std::string(failure.what()).find("'Port'"), std::string::npos) << failure.what();
+        EXPECT_NE(std::string(failure.what()).find("Access denied"), std::string::npos)
+            << failure.what();
     }
-    const RegistryValues after = registry.values(keyPath);
-    for (const QString& name : savedNames) {
-        const bool written = savedNames.indexOf(name) < savedNames.indexOf("Port");
-        EXPECT_EQ(*after.find(name) == *before.find(name), !written) << name.toStdString();
-    }
+    EXPECT_EQ(registry.values(keyPath), before);
+    EXPECT_EQ(registry.stores, 0);
+
+    registry.refuseWritesOf.clear();
+    SaveSettings(registry, keyPath, designValues());
+    EXPECT_EQ(registry.stores, 1);
 }
 
 TEST(SaveSettings, KeyThatCannotBeCreatedGetsNothingAndNoReport) {

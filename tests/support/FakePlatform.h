@@ -39,6 +39,10 @@ public:
     QString documentsFolder() const override {
         return directory.path() + QStringLiteral("/Documents");
     }
+    QString userDataHome() const override { return directory.path() + QStringLiteral("/share"); }
+    bool isWritableFolder(const QString& /*folder*/) const override { return folderWritable; }
+    // Tests run as root, who may write anywhere: a read-only folder is told here.
+    bool folderWritable = true;
     QTemporaryDir directory;
 };
 

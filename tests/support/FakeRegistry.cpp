@@ -1,16 +1,21 @@
 #include "support/FakeRegistry.h"
 
+#include <algorithm>
+
 class FakeRegistryKey final : public StoredRegistryKey {
 public:
     FakeRegistryKey(FakeRegistry& registry, QString path)
         : StoredRegistryKey(registry.keys_.at(path)), registry_(registry), path_(std::move(path)) {}
 
 protected:
-    void store(const RegistryValues& values, const RegistryValue& written) override {
-        if (registry_.refuseWrites ||
-            written.name.compare(registry_.refuseWritesOf, Qt::CaseInsensitive) == 0)
+    void store(const RegistryValues& values, std::span<const RegistryValue> written) override {
+        const bool refused = std::ranges::any_of(written, [&](const RegistryValue& value) {
+            return value.name.compare(registry_.refuseWritesOf, Qt::CaseInsensitive) == 0;
+        });
+        if (registry_.refuseWrites || refused)
             throw ERegistryError("Access denied");
         registry_.keys_[path_] = values;
+        ++registry_.stores;
     }
 
 private:

@@ -24,6 +24,8 @@ public:
     QString refuseWritesOf;
     // A missing key cannot be created.
     bool refuseCreate = false;
+    // How many times a key was stored: once per change that reached the store.
+    int stores = 0;
 
 private:
     friend class FakeRegistryKey;

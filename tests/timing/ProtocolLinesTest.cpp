@@ -1,5 +1,7 @@
 #include "timing/ProtocolLines.h"
 
+#include "protocol/ProtocolFile.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -45,3 +47,12 @@ TEST(ProtocolLines, MarkTellsHandFromBarrier) {
 }
 
 } // namespace
+
+TEST(ProtocolLines, ANameWithLineBreaksStaysOneHeaderLine) {
+    const QString pasted =
+        QStringLiteral("Anna\r\nH  Split :     1.05,43   1.    0,00\u2028x\u2029y\tz\u0085");
+    const QString line = ProtocolLines::NumberLine(7, pasted);
+    EXPECT_EQ(line,
+              QStringLiteral("     Nr. : 7 Anna  H  Split :     1.05,43   1.    0,00 x y z "));
+    EXPECT_EQ(ProtocolFile::splitLines(line).size(), 1);
+}

@@ -80,6 +80,7 @@ TEST_F(RunControllerTest, WorkedExampleWritesEveryLineAndKeepsTheBackupInStep) {
     const QStringList startLines{QStringLiteral("     Nr. : 3 Anna"),
                                  QStringLiteral("H  Start : 00:00.00,00   9:05.03")};
     EXPECT_EQ(w.protocolLines(), startLines);
+    w.protocol->WaitForBackup();
     EXPECT_EQ(ProtocolFile::read(backupFile), startLines) << "START writes the backup at once";
 
     afterStart(65430);
@@ -104,6 +105,7 @@ TEST_F(RunControllerTest, WorkedExampleWritesEveryLineAndKeepsTheBackupInStep) {
                          QStringLiteral("H  Stopp :     3.20,00   3. 1.10,00"),
                      };
     EXPECT_EQ(w.protocolLines(), runLines);
+    w.protocol->WaitForBackup();
     EXPECT_EQ(ProtocolFile::read(backupFile), runLines);
 
     w.mReset->trigger();
@@ -413,27 +415,31 @@ TEST_F(RunControllerTest, BarrierCommandsAreMarkedAndTheMarkEndsWithTheScope) {
     EXPECT_TRUE(lines[3].startsWith(QStringLiteral("A  Stopp")));
 }
 
-TEST_F(RunControllerTest, FailedBackupWriteIsReportedAfterTheCommandHasSwitchedItsControls) {
+TEST_F(RunControllerTest, AFailedBackupWriteRaisesNoBoxAndLosesNoCommand) {
     w.showActive();
     w.settings.SplitLimit = 2;
-    ASSERT_TRUE(QDir(w.platform.location.directory.path()).removeRecursively());
+    // A file in the backup folder's place: no backup can be written.
+    const QString folder = w.platform.location.directory.path();
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    ASSERT_TRUE(QFile(folder).open(QIODevice::WriteOnly));
     ErrorReportRecorder report;
 
     QTest::keyClick(&w.window, Qt::Key_S, Qt::AltModifier);
-    EXPECT_EQ(report.messages.size(), 1);
     expectState(Shown::Running);
     EXPECT_TRUE(w.LedSignal->hasFocus());
-
-    EXPECT_THROW(run().mLAPClick(), EFileError);
+    QTest::keyClick(&w.window, Qt::Key_L, Qt::AltModifier);
     expectState(Shown::RunningSplitsClosed);
-    EXPECT_EQ(w.bLAP->text(), QStringLiteral("SPLIT"));
-
     w.sbRet->setVisible(true);
-    EXPECT_THROW(run().mStopClick(), EFileError);
+    QTest::keyClick(&w.window, Qt::Key_P, Qt::AltModifier);
     expectState(Shown::Stopped);
     EXPECT_EQ(w.storedStamp(), 0.0);
     EXPECT_FALSE(w.sbRet->isVisibleTo(&w.window));
     EXPECT_EQ(w.protocolLines().size(), 4) << "every line is in the pane";
+
+    w.protocol->WaitForBackup();
+    EXPECT_TRUE(report.messages.isEmpty());
+    EXPECT_FALSE(w.protocol->backupWriter().failure().isEmpty());
+    QFile::remove(folder);
 }
 
 } // namespace

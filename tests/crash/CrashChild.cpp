@@ -1,0 +1,164 @@
+// The real main window on a folder of its own, with a fake tick counter and a fake
+// serial device, for the crash test. "race <folder> <seed> <commands>" times a
+// scripted race and ends the program regularly; the test kills it at a random
+// instant. "check <folder>" then starts the program on the same folder and checks
+// that the backup holds a whole protocol the pane had at some moment and that the
+// key file reads. Every protocol the pane has is logged (as a hash of its file
+// bytes) before it can reach the backup.
+#include "app/KronaltApplication.h"
+#include "app/SingleInstance.h"
+#include "app/TFormMain.h"
+#include "platform/FileRegistry.h"
+#include "platform/RegistryFile.h"
+#include "protocol/BackupFileLock.h"
+#include "protocol/ProtocolFile.h"
+#include "protocol/ProtocolPane.h"
+#include "settings/SettingsStore.h"
+#include "support/FakePlatform.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTextDocument>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+class FolderLocation final : public ApplicationLocation {
+public:
+    explicit FolderLocation(QString folder) : folder_(std::move(folder)) {}
+    QString executablePath() const override { return folder_ + QStringLiteral("/Kronalt"); }
+    QString documentsFolder() const override { return folder_; }
+    QString userDataHome() const override { return folder_ + QStringLiteral("/share"); }
+    bool isWritableFolder(const QString&) const override { return true; }
+
+private:
+    QString folder_;
+};
+
+QByteArray hashOf(const QByteArray& bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex();
+}
+
+// Appends one line with a single write, so that a kill never leaves half a line.
+void logState(const QString& logPath, const QByteArray& fileBytes) {
+    const int log = ::open(QFile::encodeName(logPath).constData(),
+                           O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    const QByteArray line = hashOf(fileBytes) + '\n';
+    if (::write(log, line.constData(), std::size_t(line.size())) != line.size())
+        std::abort();
+    ::close(log);
+}
+
+struct Program {
+    explicit Program(const QString& folder)
+        : location(folder), registry(folder + QStringLiteral("/config")) {
+        serialPorts.addPort(1);
+    }
+    Platform platform() {
+        return Platform{ticks, wallClock, location, shell, help, registry, serialPorts, automation};
+    }
+    FakeTickCounter ticks;
+    FakeWallClock wallClock;
+    FolderLocation location;
+    RecordingShell shell;
+    RecordingHelpViewer help;
+    FileRegistry registry;
+    FakeSerialPorts serialPorts;
+    RecordingAutomation automation;
+};
+
+int race(const QString& folder, quint32 seed, int commands) {
+    Program program(folder);
+    const auto lock = LockBackupFileOrTell(program.location);
+    if (!lock)
+        return 3;
+    const QString logPath = folder + QStringLiteral("/states.log");
+    TFormMain window(program.platform());
+    window.show();
+    ProtocolPane& pane = window.protocol();
+    const auto logPane = [&] { logState(logPath, ProtocolFile::encode(pane.lines())); };
+    logPane();
+    // Every snapshot the writer may take is logged before it is handed over.
+    QObject::connect(window.ui.Memo1->document(), &QTextDocument::contentsChanged, logPane);
+
+    QRandomGenerator random(seed);
+    FakeSerialLine& barrier = program.serialPorts.line(1);
+    bool dsr = false;
+    for (int i = 0; i < commands; ++i) {
+        program.ticks.advance(random.bounded(1, 5000));
+        switch (random.bounded(7)) {
+        case 0:
+            window.ui.mStart->trigger();
+            break;
+        case 1:
+        case 2:
+            window.ui.mLAP->trigger();
+            break;
+        case 3:
+            window.ui.mStop->trigger();
+            break;
+        case 4:
+            window.ui.mReset->trigger();
+            break;
+        case 5:
+            dsr = !dsr;
+            barrier.setDsr(dsr);
+            break;
+        case 6:
+            SaveSettings(program.registry, window.SettingsKeyPath, window.settings);
+            break;
+        }
+        QCoreApplication::processEvents();
+    }
+    // The regular end: the close question is not asked here, the shutdown runs.
+    return 0;
+}
+
+int check(const QString& folder) {
+    const QString backupPath = folder + QStringLiteral("/Kronalt-Sicherungsdatei.txt");
+    QFile backup(backupPath);
+    if (backup.exists()) {
+        if (!backup.open(QIODevice::ReadOnly))
+            return std::fprintf(stderr, "backup unreadable\n"), 1;
+        const QByteArray hash = hashOf(backup.readAll());
+        QFile log(folder + QStringLiteral("/states.log"));
+        if (!log.open(QIODevice::ReadOnly) || !log.readAll().split('\n').contains(hash))
+            return std::fprintf(stderr, "backup %s is no protocol the pane had\n",
+                                hash.constData()),
+                   1;
+    }
+    Program program(folder);
+    const QString keyFile = program.registry.fileOfKey(QStringLiteral("\\Software\\Kronalt"));
+    QFile key(keyFile);
+    if (key.exists()) {
+        if (!key.open(QIODevice::ReadOnly))
+            return std::fprintf(stderr, "key file unreadable\n"), 1;
+        const auto parsed = RegistryFile::parse(
+            key.readAll(), QStringLiteral("HKEY_CURRENT_USER\\Software\\Kronalt"));
+        if (!parsed.skipped.isEmpty() || parsed.values.find(u"Port") == nullptr)
+            return std::fprintf(stderr, "key file does not read\n"), 1;
+    }
+    // The program itself starts on the folder: the dead instance's lock is taken over.
+    const auto lock = LockBackupFileOrTell(program.location);
+    if (!lock)
+        return std::fprintf(stderr, "lock of the killed instance not taken over\n"), 1;
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    KronaltApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 5 && args[1] == u"race")
+        return race(args[2], args[3].toUInt(), args[4].toInt());
+    if (args.size() == 3 && args[1] == u"check")
+        return check(args[2]);
+    std::fprintf(stderr, "usage: crash_child race <folder> <seed> <commands> | check <folder>\n");
+    return 2;
+}

@@ -1,0 +1,49 @@
+// The program killed with SIGKILL at random instants during a scripted race and
+// during its shutdown; after every kill a new instance on the same folder must find
+// a whole protocol that the pane had at some moment, and a key file that reads.
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+int killCount() {
+    bool ok = false;
+    const int count = qEnvironmentVariableIntValue("KRONALT_CRASH_KILLS", &ok);
+    return ok ? count : 10;
+}
+
+QString child() {
+    return QStringLiteral(KRONALT_CRASH_CHILD);
+}
+
+TEST(CrashTest, EveryKillLeavesAWholeProtocolAndAReadableKey) {
+    QTemporaryDir folder;
+    QRandomGenerator random(20261216);
+    for (int kill = 0; kill < killCount(); ++kill) {
+        SCOPED_TRACE(kill);
+        // Every other race is short, so that the kill often lands in the shutdown.
+        const int commands = kill % 2 == 0 ? 400 : 20;
+        QProcess racer;
+        racer.start(child(), {QStringLiteral("race"), folder.path(), QString::number(kill),
+                              QString::number(commands)});
+        ASSERT_TRUE(racer.waitForStarted());
+        // A real instant is the point here: the kill must hit the program anywhere.
+        QThread::msleep(random.bounded(50, 700));
+        racer.kill();
+        racer.waitForFinished();
+
+        QProcess checker;
+        checker.start(child(), {QStringLiteral("check"), folder.path()});
+        ASSERT_TRUE(checker.waitForFinished(60'000));
+        EXPECT_EQ(checker.exitCode(), 0) << checker.readAllStandardError().toStdString();
+        if (HasFailure())
+            return;
+    }
+}
+
+} // namespace
