@@ -33,7 +33,7 @@ public:
     }
     void waitForStart(std::size_t count) {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return started_.size() >= count; });
+        changed_.wait(lock, [&] { return static_cast<std::size_t>(started_.size()) >= count; });
     }
     void setFailing(bool failing) {
         const std::scoped_lock lock(mutex_);
