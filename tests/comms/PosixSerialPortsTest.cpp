@@ -107,7 +107,10 @@ protected:
     int master_ = -1;
     int observer_ = -1;
     QByteArray slavePath_;
-    PosixSerialPorts ports_;
+    QTemporaryDir systemFolders_;
+    PosixSerialPorts ports_{{systemFolders_.path() + QStringLiteral("/sys/class/tty"),
+                             systemFolders_.path() + QStringLiteral("/dev/serial/by-id"),
+                             {systemFolders_.path()}}};
 };
 
 SerialLineSettings settingsFor(std::uint32_t baudRate, std::uint32_t flags, std::uint8_t stopBits) {

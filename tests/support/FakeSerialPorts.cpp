@@ -79,7 +79,11 @@ public:
         ports_.changed_.notify_all();
         if (ports_.failureOf(SerialCall::WaitResult))
             return {SerialWaitResult::Outcome::CompletedWithFailure, 0, 0};
-        return {SerialWaitResult::Outcome::Occurred, events, 0};
+        return {SerialWaitResult::Outcome::Occurred, events, 0, line_.modemStatus_};
+    }
+
+    SerialWaitMethod waitMethod() const override {
+        return SerialWaitMethod::ModemEventsWithCounters;
     }
 
     void cancelWait() override {
