@@ -206,8 +206,7 @@ int PosixSerialEventWait::readCounters(std::optional<ModemLineCounters>& counter
 
 int PosixSerialEventWait::blockUntilLinesMayHaveChanged(int lines) {
     if (!polling_) {
-        const int error =
-            canceller_.run([&] { return io_.waitForLineChange(lines); }, waitLimit);
+        const int error = canceller_.run([&] { return io_.waitForLineChange(lines); }, waitLimit);
         if (!isUnsupported(error))
             return error;
         polling_ = true;

@@ -52,7 +52,8 @@ int PosixSerialWaitCanceller::run(const std::function<int()>& call,
         inCall_ = true;
         waiter_ = pthread_self();
     }
-    const auto deadline = std::chrono::steady_clock::now() + limit.value_or(std::chrono::milliseconds::zero());
+    const auto deadline =
+        std::chrono::steady_clock::now() + limit.value_or(std::chrono::milliseconds::zero());
     if (limit)
         alarmOfThisThread().arm(*limit, repeatedInterrupt);
     int result = 0;

@@ -78,8 +78,8 @@ public:
 
     std::atomic<int> lines{0};
     std::atomic<bool> supportsCounters{true}; // false: TIOCGICOUNT is refused with ENOTTY
-    std::atomic<int> readError{0};        // TIOCMGET fails with this when set
-    std::atomic<bool> supportsWait{true}; // false: TIOCMIWAIT is refused with ENOTTY
+    std::atomic<int> readError{0};            // TIOCMGET fails with this when set
+    std::atomic<bool> supportsWait{true};     // false: TIOCMIWAIT is refused with ENOTTY
     std::atomic<int> waitCalls{0};
     std::atomic<int> sleeps{0};
 
