@@ -147,7 +147,10 @@ void LightBarrier::ComPortDeviceLost() {
     ShowHandMode();
 }
 
+// The edges while the device was away were never seen, so the last status word
+// says nothing about the line any more: the first edge after the return counts.
 void LightBarrier::ComPortDeviceBack() {
+    LastModemStatus = unknownModemStatus;
     if (modeBeforeDeviceLost_ == BarrierMode::Auto && !runStartedWhileDeviceLost_)
         ShowAutoMode();
 }

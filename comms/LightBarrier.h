@@ -74,5 +74,6 @@ private:
     BarrierMode modeBeforeDeviceLost_ = BarrierMode::Hand;
     bool runStartedWhileDeviceLost_ = false;
     // No real status word has this value, so the first event is always handled.
-    std::uint32_t LastModemStatus = 0x55555555u;
+    static constexpr std::uint32_t unknownModemStatus = 0x55555555u;
+    std::uint32_t LastModemStatus = unknownModemStatus;
 };

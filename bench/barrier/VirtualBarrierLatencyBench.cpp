@@ -38,8 +38,8 @@ using Clock = std::chrono::steady_clock;
 
 const bool preloaded = [] {
     const char* preload = std::getenv("LD_PRELOAD");
-    if (preload != nullptr && std::string(preload).find(KRONALT_VIRTUAL_BARRIER_LIBRARY) !=
-                                  std::string::npos)
+    if (preload != nullptr &&
+        std::string(preload).find(KRONALT_VIRTUAL_BARRIER_LIBRARY) != std::string::npos)
         return true;
     QFile commandLine(QStringLiteral("/proc/self/cmdline"));
     if (!commandLine.open(QIODevice::ReadOnly))
@@ -106,7 +106,7 @@ void BM_VirtualBarrierEdgeToRecordedTick(benchmark::State& state) {
     SaveSettings(fake.registry, SettingsKeyPath(fake.location.baseName()),
                  BarrierWindow::barrierSettings(2, 0, 0, port));
     TFormMain window(Platform{ticks, fake.wallClock, fake.location, fake.shell, fake.help,
-                              fake.registry, ports});
+                              fake.registry, ports, fake.automation});
     if (!window.ComPort->Connected()) {
         state.SkipWithError("the barrier port did not open");
         return;

@@ -16,8 +16,8 @@ namespace {
 
 void unplug(BarrierWindow& w) {
     w.line().unplug();
-    ASSERT_TRUE(w.fake.serialPorts.processLineEvents());
-    QCoreApplication::processEvents(); // the hand-over of the loss
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.window->ComPort->Missing(); }))
+        << "the hand-over of the loss";
 }
 
 void plugIn(BarrierWindow& w) {
@@ -108,8 +108,8 @@ TEST(BarrierCommandTime, BarrierCommandsTakeTheTickOfTheirEdge) {
     ticks.value = 15'000;
     QTest::keyClick(w.window.get(), Qt::Key_P, Qt::AltModifier);
     EXPECT_EQ(w.window->run().fields().StopTick, 15'000u);
-    EXPECT_EQ(w.protocolLines().mid(2),
-              QStringList({"A  Split :        2,34   1.    0,00", "H  Stopp :        5,00   2.    2,66"}));
+    EXPECT_EQ(w.protocolLines().mid(2), QStringList({"A  Split :        2,34   1.    0,00",
+                                                     "H  Stopp :        5,00   2.    2,66"}));
 }
 
 } // namespace

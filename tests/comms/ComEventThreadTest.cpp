@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <gmock/gmock.h>
@@ -241,8 +242,7 @@ TEST_F(ComEventThreadTest, UnpluggedDeviceClosesThePortAndIsReopenedWhenBack) {
     port.OnDeviceBack = [this](QObject*) { handled.push_back("back"); };
     port.Open();
     line.unplug();
-    ASSERT_TRUE(serial.processLineEvents());
-    QCoreApplication::processEvents(); // the hand-over of the loss
+    ASSERT_TRUE(QTest::qWaitFor([&] { return port.Missing(); })) << "the hand-over of the loss";
     EXPECT_THAT(handled, ElementsAre("open", "close", "lost"));
     EXPECT_FALSE(port.Connected());
     EXPECT_TRUE(port.Missing());
@@ -266,9 +266,7 @@ TEST_F(ComEventThreadTest, UnpluggedDeviceClosesThePortAndIsReopenedWhenBack) {
 TEST_F(ComEventThreadTest, CloseEndsTheLookingForAMissingDevice) {
     port.Open();
     line.unplug();
-    ASSERT_TRUE(serial.processLineEvents());
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(port.Missing());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return port.Missing(); }));
     port.Close();
     EXPECT_FALSE(port.Missing());
     line.plugIn();

@@ -27,7 +27,7 @@ protected:
         SaveSettings(fake.registry, SettingsKeyPath(fake.location.baseName()),
                      BarrierWindow::barrierSettings(2, 2, 0, barrierPort));
         const Platform platform{fake.ticks, fake.wallClock, fake.location, fake.shell,
-                                fake.help,  fake.registry,  ports};
+                                fake.help,  fake.registry,  ports,         fake.automation};
         window = std::make_unique<TFormMain>(platform);
         window->show();
     }
@@ -82,7 +82,8 @@ TEST_F(VirtualBarrierRunTest, UnplugShowsHandWithoutHangingAndTheReplugReopens) 
         << "looked for about once a second";
     EXPECT_TRUE(isAutoMode());
     beamBreak(101'000);
-    EXPECT_EQ(window->protocol().lines().last(), QStringLiteral("A  Split :        1,00   1.    0,00"));
+    EXPECT_EQ(window->protocol().lines().last(),
+              QStringLiteral("A  Split :        1,00   1.    0,00"));
 
     barrier.unplug();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !isAutoMode(); }));
