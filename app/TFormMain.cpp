@@ -72,7 +72,7 @@ void TFormMain::createTimers() {
 }
 
 void TFormMain::createLightBarrier() {
-    ComPort = new TComPort(platform_.serialPorts, this);
+    ComPort = new TComPort(platform_.serialPorts, platform_.tickCounter, this);
     ComPort->setBaudRate(TBaudRate::br9600);
     ComPort->setDataBits(5);
     ComPort->setParity(TParity::prNone);

@@ -2,10 +2,10 @@
 
 #include <QScopeGuard>
 
-bool ComHandOver::offer(std::uint32_t events, const std::function<void()>& post) {
+bool ComHandOver::offer(const ComLineEvent& event, const std::function<void()>& post) {
     {
         const std::lock_guard lock(mutex_);
-        events_ = events;
+        event_ = event;
         state_ = State::Offered;
     }
     changed_.notify_all();
@@ -24,14 +24,14 @@ void ComHandOver::finish() {
     changed_.notify_all();
 }
 
-void ComHandOver::runPending(const std::function<void(std::uint32_t events)>& dispatch) {
-    std::uint32_t events = 0;
+void ComHandOver::runPending(const std::function<void(const ComLineEvent& event)>& dispatch) {
+    ComLineEvent event;
     {
         const std::lock_guard lock(mutex_);
         if (state_ != State::Offered)
             return;
         state_ = State::Running;
-        events = events_;
+        event = event_;
     }
     const auto release = qScopeGuard([this] {
         {
@@ -40,7 +40,7 @@ void ComHandOver::runPending(const std::function<void(std::uint32_t events)>& di
         }
         changed_.notify_all();
     });
-    dispatch(events);
+    dispatch(event);
 }
 
 void ComHandOver::stop() {

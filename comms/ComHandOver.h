@@ -5,6 +5,14 @@
 #include <functional>
 #include <mutex>
 
+// What one wait of the event thread found, as it hands it over.
+struct ComLineEvent {
+    std::uint32_t events = 0; // SerialEvents
+    std::uint32_t status = 0; // the modem status word right after them
+    std::uint32_t tick = 0;   // the tick counter the moment the event thread saw them
+    int lostWith = 0;         // not 0: the device is gone, with this error; no events
+};
+
 // The synchronous hand-over of line events from a port's event thread to the GUI
 // thread. The event thread offers the events of one wait and blocks until the
 // GUI thread has run their handlers, so handlers never overlap and events that
@@ -18,16 +26,16 @@
 // behind a modal dialog) no longer holds the event thread.
 class ComHandOver {
 public:
-    // Event thread: offers `events`, calls `post` to have runPending() called on
+    // Event thread: offers `event`, calls `post` to have runPending() called on
     // the GUI thread, and blocks until the handlers have returned (or, once
     // stopped, no longer need the thread). False once stopped.
-    bool offer(std::uint32_t events, const std::function<void()>& post);
+    bool offer(const ComLineEvent& event, const std::function<void()>& post);
     // Event thread: its last act before it ends.
     void finish();
 
-    // GUI thread: runs `dispatch` with the offered events if an offer is waiting.
+    // GUI thread: runs `dispatch` with the offered event if an offer is waiting.
     // The event thread goes on when `dispatch` returns or throws.
-    void runPending(const std::function<void(std::uint32_t events)>& dispatch);
+    void runPending(const std::function<void(const ComLineEvent& event)>& dispatch);
 
     // GUI thread: releases an event thread that waits for handlers running
     // further up the stack.
@@ -45,7 +53,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     State state_ = State::Idle;
-    std::uint32_t events_ = 0;
+    ComLineEvent event_;
     bool stopped_ = false;
     bool finished_ = false;
     bool closed_ = false;

@@ -17,13 +17,21 @@ LightBarrier::LightBarrier(const LightBarrierControls& controls, TComPort& ComPo
     // Every start of a run locks the barrier, by hand or by the barrier itself.
     connect(&run_, &RunController::runStarted, &lock_, &DeadTimeLock::lockForRun);
     connect(&lock_, &DeadTimeLock::expired, this, &LightBarrier::TimerGesperrtTimer);
+    // While the device is away every start is the operator's.
+    connect(&run_, &RunController::runStarted, this, [this] {
+        if (ComPort_.Missing())
+            runStartedWhileDeviceLost_ = true;
+    });
     ComPort_.OnDSR = [this](QObject*) { ComPortDSR(); };
     ComPort_.OnOpen = [this](QObject*) { ComPortOpen(); };
     ComPort_.OnClose = [this](QObject*) { ComPortClose(); };
+    ComPort_.OnDeviceLost = [this](QObject*) { ComPortDeviceLost(); };
+    ComPort_.OnDeviceBack = [this](QObject*) { ComPortDeviceBack(); };
 }
 
+// The line state and the tick are those of the edge, as the event thread saw it.
 void LightBarrier::ComPortDSR() {
-    const std::uint32_t status = ComPort_.ModemStatus();
+    const std::uint32_t status = ComPort_.EventModemStatus();
     // The line went back before this handler read it: nothing changed, nothing happens.
     if (status == LastModemStatus)
         return;
@@ -63,7 +71,7 @@ void LightBarrier::triggerSplit() {
         run_.closeSplits();
         NextAction();
     } else if (!lock_.isLocked()) {
-        run_.give(RunCommand::Split);
+        run_.give(RunCommand::Split, ComPort_.EventTick());
         StartDeadTimeLock();
     }
 }
@@ -71,7 +79,7 @@ void LightBarrier::triggerSplit() {
 void LightBarrier::NextAction() {
     if (!isAutoMode() || lock_.isLocked())
         return;
-    run_.give(run_.model().nextCommand());
+    run_.give(run_.model().nextCommand(), ComPort_.EventTick());
     StartDeadTimeLock();
 }
 
@@ -141,4 +149,19 @@ void LightBarrier::showPortProblem(const QString& shortText, const QString& expl
 
 void LightBarrier::clearPortProblem() {
     showPortProblem(QString(), QString());
+}
+
+// No message box: a run may be going, and the lamps say it at once.
+void LightBarrier::ComPortDeviceLost() {
+    modeBeforeDeviceLost_ = mode_;
+    runStartedWhileDeviceLost_ = false;
+    ShowHandMode();
+}
+
+// The edges while the device was away were never seen, so the last status word
+// says nothing about the line any more: the first edge after the return counts.
+void LightBarrier::ComPortDeviceBack() {
+    LastModemStatus = unknownModemStatus;
+    if (modeBeforeDeviceLost_ == BarrierMode::Auto && !runStartedWhileDeviceLost_)
+        ShowAutoMode();
 }

@@ -30,7 +30,13 @@ enum class BarrierMode { Hand, Auto };
 //
 // The next command comes from the run model, and is given through the run
 // controller like a key's, so a command that does not fit the run state is refused
-// by the same rules. The mode is kept here; the mode lamp only shows it.
+// by the same rules. The mode is kept here; the mode lamp only shows it. A command
+// takes the time and the line state of its edge as the port's event thread saw
+// them, not as they are when the GUI thread gets to it.
+//
+// When the port's device goes away (an adapter unplugged) the barrier falls back
+// to Hand at once; when the device is back it returns to Auto, provided it was in
+// Auto before and no run was started by hand meanwhile.
 class LightBarrier final : public QObject {
     Q_OBJECT
 public:
@@ -41,6 +47,8 @@ public:
     void ComPortDSR();
     void ComPortOpen();
     void ComPortClose();
+    void ComPortDeviceLost();
+    void ComPortDeviceBack();
 
     void Auto1Click();
     void Hand1Click();
@@ -69,6 +77,11 @@ private:
     DeadTimeLock& lock_;
     const Settings& settings_;
     BarrierMode mode_ = BarrierMode::Hand;
+    // Since the device went away: the mode it left, and whether a run was started
+    // by hand meanwhile.
+    BarrierMode modeBeforeDeviceLost_ = BarrierMode::Hand;
+    bool runStartedWhileDeviceLost_ = false;
     // No real status word has this value, so the first event is always handled.
-    std::uint32_t LastModemStatus = 0x55555555u;
+    static constexpr std::uint32_t unknownModemStatus = 0x55555555u;
+    std::uint32_t LastModemStatus = unknownModemStatus;
 };

@@ -3,11 +3,13 @@
 #include "comms/ComHandOver.h"
 #include "comms/TComThread.h"
 #include "platform/SerialPorts.h"
+#include "platform/TickCounter.h"
 
 #include <QScopeGuard>
 #include <algorithm>
 #include <cerrno>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -35,6 +37,11 @@ std::uint32_t eventMaskOf(TEvents events) {
     return mask;
 }
 
+const TickCounter& systemTickCounter() {
+    static const SystemTickCounter ticks;
+    return ticks;
+}
+
 std::string withErrorCode(const char* text, SerialError error) {
     return text + std::to_string(error);
 }
@@ -50,7 +57,14 @@ void checkSettingsStep(SerialError error) {
 
 } // namespace
 
-TComPort::TComPort(SerialPorts& ports, QObject* Owner) : QObject(Owner), ports_(ports) {}
+TComPort::TComPort(SerialPorts& ports, QObject* Owner)
+    : TComPort(ports, systemTickCounter(), Owner) {}
+
+TComPort::TComPort(SerialPorts& ports, const TickCounter& ticks, QObject* Owner)
+    : QObject(Owner), ports_(ports), ticks_(ticks) {
+    returnCheck_.setInterval(returnCheckInterval);
+    connect(&returnCheck_, &QTimer::timeout, this, &TComPort::LookForReturnedDevice);
+}
 
 TComPort::~TComPort() {
     Close();
@@ -62,6 +76,7 @@ void TComPort::setDataBits(int value) {
 }
 
 void TComPort::Open() {
+    stopLookingForDevice();
     Close();
     // Only a handler run by a Close() further up the stack gets here while the
     // old event thread still uses the old device.
@@ -77,12 +92,13 @@ void TComPort::Open() {
 
     Handle = std::move(opened.device);
     HandOver = std::make_shared<ComHandOver>();
-    Thread = std::make_unique<TComThread>(*this, *Handle, eventMaskOf(FEvents), HandOver);
+    Thread = std::make_unique<TComThread>(*this, *Handle, ticks_, eventMaskOf(FEvents), HandOver);
     FConnected = true;
     Notify(OnOpen);
 }
 
 void TComPort::Close() {
+    stopLookingForDevice();
     if (!FConnected || closing_)
         return;
     {
@@ -148,13 +164,64 @@ std::uint32_t TComPort::ModemStatus() const {
     return status;
 }
 
+std::optional<SerialWaitMethod> TComPort::WaitMethod() const {
+    if (!Handle)
+        return std::nullopt;
+    return Handle->waitMethod();
+}
+
+std::uint32_t TComPort::EventTick() const {
+    return currentEvent_ ? currentEvent_->tick : ticks_.now();
+}
+
+std::uint32_t TComPort::EventModemStatus() const {
+    return currentEvent_ ? currentEvent_->status : ModemStatus();
+}
+
+void TComPort::DeviceLost() {
+    Close();
+    missing_ = true;
+    returnCheck_.start();
+    Notify(OnDeviceLost);
+}
+
+void TComPort::stopLookingForDevice() {
+    missing_ = false;
+    returnCheck_.stop();
+}
+
+// Looking opens nothing; only a device that is there and free is opened.
+void TComPort::LookForReturnedDevice() {
+    if (!missing_)
+        return;
+    const SerialPortInfo info = ports_.describe(FPort);
+    if (!info.present || info.busy)
+        return;
+    try {
+        Open();
+    } catch (const KronaltError&) {
+        missing_ = true;
+        returnCheck_.start();
+        return;
+    }
+    Notify(OnDeviceBack);
+}
+
 void TComPort::customEvent(QEvent*) {
     // The copy keeps the hand-over alive should a handler close the port.
     if (const std::shared_ptr<ComHandOver> handOver = HandOver)
-        handOver->runPending([&](std::uint32_t mask) { DispatchEvents(mask, *handOver); });
+        handOver->runPending([&](const ComLineEvent& event) { DispatchEvents(event, *handOver); });
 }
 
-void TComPort::DispatchEvents(std::uint32_t EventMask, const ComHandOver& handOver) {
+void TComPort::DispatchEvents(const ComLineEvent& event, const ComHandOver& handOver) {
+    if (event.lostWith) {
+        DeviceLost();
+        return;
+    }
+    // Restored on every way out, also when a handler reopens the port or throws.
+    const std::optional<ComLineEvent> outer = std::exchange(currentEvent_, event);
+    const auto restore = qScopeGuard([&] { currentEvent_ = outer; });
+    const std::uint32_t EventMask = event.events;
     struct Dispatcher {
         std::uint32_t bit;
         void (TComPort::*dispatch)();

@@ -1,18 +1,22 @@
 #pragma once
 
+#include "comms/ComHandOver.h"
 #include "platform/Errors.h"
+#include "platform/SerialPorts.h"
 
 #include <QFlags>
 #include <QObject>
+#include <QTimer>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
-class ComHandOver;
 class SerialDevice;
 class SerialPorts;
 class TComThread;
+class TickCounter;
 
 enum class TBaudRate {
     br110,
@@ -92,12 +96,27 @@ using TRxCharEvent = std::function<void(QObject* Sender, int InQue)>;
 // loop; it may even close or reopen the port, after which the remaining handlers
 // of that hand-over are skipped.
 //
+// Each hand-over carries the tick counter as the event thread read it the
+// moment it saw the events, and the modem status word right after them; the
+// handlers read both through EventTick() and EventModemStatus().
+//
+// A device that goes away while open (a USB adapter unplugged) closes the port,
+// with OnClose, then OnDeviceLost. From then on the port is Missing(): about
+// once a second it looks, without opening anything, whether the device is back,
+// and reopens it when it is (OnOpen, then OnDeviceBack). Open() and Close()
+// called from outside end the looking.
+//
 // Everything here is called on the GUI thread.
 class TComPort : public QObject {
     Q_OBJECT
 
 public:
+    // How often a missing device is looked for.
+    static constexpr std::chrono::milliseconds returnCheckInterval{1000};
+
+    // Event ticks from the system's tick counter.
     explicit TComPort(SerialPorts& ports, QObject* Owner = nullptr);
+    TComPort(SerialPorts& ports, const TickCounter& ticks, QObject* Owner = nullptr);
     // Closes the port, with OnClose when it was open: an owner whose handler
     // uses its own members closes the port before they are destroyed.
     ~TComPort() override;
@@ -140,6 +159,10 @@ public:
     TNotifyEvent OnError;
     TNotifyEvent OnOpen;
     TNotifyEvent OnClose;
+    // The open device went away; the port is closed and looks for it.
+    TNotifyEvent OnDeviceLost;
+    // The lost device is back and the port open again.
+    TNotifyEvent OnDeviceBack;
 
     // Closes the port if open (with OnClose), opens COM<Port>, applies the
     // settings and starts the event thread; then OnOpen. Raises EComHandle or
@@ -149,6 +172,20 @@ public:
     // closes the device; then OnClose. Nothing at all when not open.
     void Close();
     bool Connected() const { return FConnected; }
+    // The device went away while open and is being looked for.
+    bool Missing() const { return missing_; }
+    // How the open port's waits find line changes; empty when closed.
+    std::optional<SerialWaitMethod> WaitMethod() const;
+
+    // Inside a handler called by a hand-over: the tick counter when the event
+    // thread saw the events, and the modem status word right after them.
+    // Elsewhere: the tick counter now, and ModemStatus().
+    std::uint32_t EventTick() const;
+    std::uint32_t EventModemStatus() const;
+
+    // Looks whether the missing device is back and reopens it; run by the
+    // port's own timer while Missing().
+    void LookForReturnedDevice();
 
     // Bytes in the receive queue; 0 when not open or unknown.
     int InQueCount() const;
@@ -174,10 +211,13 @@ protected:
 
 private:
     void ApplySettings(SerialDevice& device) const;
-    void DispatchEvents(std::uint32_t EventMask, const ComHandOver& handOver);
+    void DispatchEvents(const ComLineEvent& event, const ComHandOver& handOver);
     void Notify(const TNotifyEvent& handler);
+    void DeviceLost();
+    void stopLookingForDevice();
 
     SerialPorts& ports_;
+    const TickCounter& ticks_;
     TBaudRate FBaudRate = TBaudRate::br9600;
     std::int32_t FBaudRateUser = 28800;
     std::uint8_t FPort = 1;
@@ -195,4 +235,8 @@ private:
     std::unique_ptr<TComThread> Thread;
     bool FConnected = false;
     bool closing_ = false;
+    bool missing_ = false;
+    QTimer returnCheck_;
+    // The hand-over whose handlers are running, if any.
+    std::optional<ComLineEvent> currentEvent_;
 };

@@ -1,12 +1,13 @@
 #include "comms/TComThread.h"
 
 #include "platform/SerialPorts.h"
+#include "platform/TickCounter.h"
 
 #include <QCoreApplication>
 
-TComThread::TComThread(QObject& port, SerialDevice& device, std::uint32_t eventMask,
-                       std::shared_ptr<ComHandOver> handOver)
-    : port_(port), device_(device), handOver_(std::move(handOver)) {
+TComThread::TComThread(QObject& port, SerialDevice& device, const TickCounter& ticks,
+                       std::uint32_t eventMask, std::shared_ptr<ComHandOver> handOver)
+    : port_(port), device_(device), ticks_(ticks), handOver_(std::move(handOver)) {
     // Whether the device takes the mask shows in its waits, not here.
     static_cast<void>(device_.setEventMask(eventMask));
     thread_ = std::thread([this] { EventLoop(); });
@@ -34,19 +35,27 @@ QEvent::Type TComThread::handOverEventType() {
 void TComThread::EventLoop() {
     for (;;) {
         const SerialWaitResult result = device_.waitForEvents();
+        const std::uint32_t tick = ticks_.now();
         if (result.outcome == SerialWaitResult::Outcome::CompletedWithFailure)
             continue;
+        if (result.outcome == SerialWaitResult::Outcome::Failed && isDeviceGone(result.error)) {
+            handOver({0, 0, tick, result.error});
+            break;
+        }
         if (result.outcome != SerialWaitResult::Outcome::Occurred)
             break;
-        // Allocated before the offer, whose lock then orders it before the GUI
-        // thread deletes it after delivery.
-        auto event = std::make_unique<QEvent>(handOverEventType());
-        const bool goOn = handOver_->offer(result.events, [&] {
-            QCoreApplication::postEvent(&port_, event.release(), Qt::HighEventPriority);
-        });
-        if (!goOn)
+        if (!handOver({result.events, result.status, tick, 0}))
             break;
     }
     static_cast<void>(device_.purge(PurgeFlags::RxAbort | PurgeFlags::RxClear));
     handOver_->finish();
+}
+
+bool TComThread::handOver(const ComLineEvent& event) {
+    // Allocated before the offer, whose lock then orders it before the GUI
+    // thread deletes it after delivery.
+    auto posted = std::make_unique<QEvent>(handOverEventType());
+    return handOver_->offer(event, [&] {
+        QCoreApplication::postEvent(&port_, posted.release(), Qt::HighEventPriority);
+    });
 }

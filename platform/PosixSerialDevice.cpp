@@ -8,7 +8,8 @@
 #include <termios.h>
 #include <unistd.h>
 
-PosixSerialDevice::PosixSerialDevice(int fd) : fd_(fd), modemIo_(fd), eventWait_(modemIo_) {}
+PosixSerialDevice::PosixSerialDevice(int fd, std::unique_ptr<UucpLockFile> lock)
+    : lock_(std::move(lock)), fd_(fd), modemIo_(fd), eventWait_(modemIo_) {}
 
 PosixSerialDevice::~PosixSerialDevice() {
     ioctl(fd_, TIOCNXCL);
@@ -78,6 +79,10 @@ SerialError PosixSerialDevice::setEventMask(std::uint32_t mask) {
 
 SerialWaitResult PosixSerialDevice::waitForEvents() {
     return eventWait_.wait();
+}
+
+SerialWaitMethod PosixSerialDevice::waitMethod() const {
+    return eventWait_.method();
 }
 
 void PosixSerialDevice::cancelWait() {

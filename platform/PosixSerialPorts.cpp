@@ -3,6 +3,7 @@
 #include "platform/PosixSerialDevice.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -30,16 +31,27 @@ constexpr DeviceRange deviceTable[] = {
 // whose CLOCAL is off; no read or write depends on the flag afterwards.
 constexpr int openFlags = O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
 
-int openDevice(int port) {
-    const QByteArray path = QFile::encodeName(PosixSerialPorts::devicePath(port));
-    if (path.isEmpty()) {
-        errno = ENOENT;
-        return -1;
-    }
-    return ::open(path.constData(), openFlags);
+bool isCharacterDevice(const QString& path) {
+    struct stat status {};
+    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &status) == 0 &&
+           S_ISCHR(status.st_mode);
+}
+
+QString realPath(const QString& path) {
+    return QFileInfo(path).canonicalFilePath();
+}
+
+QString firstLine(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readLine(256)).trimmed();
 }
 
 } // namespace
+
+PosixSerialPorts::PosixSerialPorts(PosixSerialSystemFolders folders)
+    : folders_(std::move(folders)), locks_(folders_.lockFolders) {}
 
 QString PosixSerialPorts::tableDevice(int port) {
     for (const DeviceRange& range : deviceTable)
@@ -62,8 +74,71 @@ QString PosixSerialPorts::devicePath(int port) {
     return tableDevice(port);
 }
 
+QString PosixSerialPorts::currentDevice(int port) const {
+    const auto adapter = openedAdapters_.find(port);
+    if (adapter != openedAdapters_.end() && isCharacterDevice(adapter->second))
+        return adapter->second;
+    return devicePath(port);
+}
+
+QString PosixSerialPorts::stableNameOf(const QString& devicePath) const {
+    const QString device = realPath(devicePath);
+    if (device.isEmpty())
+        return {};
+    const QDir byId(folders_.serialById);
+    for (const QFileInfo& entry : byId.entryInfoList(QDir::System | QDir::Files, QDir::Name))
+        if (realPath(entry.filePath()) == device)
+            return entry.filePath();
+    return {};
+}
+
+// Serial core keeps a tty for each of its lines whether or not a UART answers
+// there, and says so in the line's "type" (0: none).
+bool PosixSerialPorts::hasPortBehind(const QString& devicePath) const {
+    const QString name = QFileInfo(realPath(devicePath)).fileName();
+    const QString type = firstLine(folders_.sysfsTty + QLatin1Char('/') + name + "/type");
+    return type != QLatin1String("0");
+}
+
+// The USB device above the tty: its product name and serial number.
+QString PosixSerialPorts::descriptionOf(const QString& devicePath) const {
+    const QString name = QFileInfo(realPath(devicePath)).fileName();
+    QString folder = realPath(folders_.sysfsTty + QLatin1Char('/') + name + "/device");
+    for (int depth = 0; !folder.isEmpty() && depth < 4; ++depth) {
+        const QString product = firstLine(folder + QStringLiteral("/product"));
+        if (!product.isEmpty()) {
+            const QString serial = firstLine(folder + QStringLiteral("/serial"));
+            return serial.isEmpty() ? product : product + " (" + serial + ")";
+        }
+        folder = QFileInfo(folder).path();
+    }
+    return {};
+}
+
+SerialPortInfo PosixSerialPorts::describe(int port) {
+    SerialPortInfo info;
+    info.devicePath = currentDevice(port);
+    info.present = isCharacterDevice(info.devicePath) && hasPortBehind(info.devicePath);
+    if (!info.present)
+        return info;
+    info.description = descriptionOf(info.devicePath);
+    info.stableName = stableNameOf(info.devicePath);
+    info.busy = locks_.holder(info.devicePath) != 0;
+    return info;
+}
+
+bool PosixSerialPorts::probe(int port) {
+    return describe(port).present;
+}
+
 SerialOpenResult PosixSerialPorts::open(int port) {
-    const int fd = openDevice(port);
+    const QString path = currentDevice(port);
+    if (path.isEmpty())
+        return {nullptr, ENOENT};
+    UucpLocks::Acquired lock = locks_.acquire(path);
+    if (lock.error)
+        return {nullptr, lock.error};
+    const int fd = ::open(QFile::encodeName(path).constData(), openFlags);
     if (fd < 0)
         return {nullptr, errno};
     const int flags = fcntl(fd, F_GETFL);
@@ -72,27 +147,7 @@ SerialOpenResult PosixSerialPorts::open(int port) {
         ::close(fd);
         return {nullptr, error};
     }
-    return {std::make_unique<PosixSerialDevice>(fd), 0};
-}
-
-// No exclusive claim, no line settings, no modem-line change: the device is
-// closed again as it was found.
-bool PosixSerialPorts::probe(int port) {
-    const int fd = openDevice(port);
-    if (fd < 0)
-        return false;
-    struct stat status {};
-    const bool isCharacterDevice = fstat(fd, &status) == 0 && S_ISCHR(status.st_mode);
-    ::close(fd);
-    return isCharacterDevice;
-}
-
-SerialPortInfo PosixSerialPorts::describe(int port) {
-    SerialPortInfo info;
-    info.devicePath = devicePath(port);
-    struct stat status {};
-    info.present = !info.devicePath.isEmpty() &&
-                   ::stat(QFile::encodeName(info.devicePath).constData(), &status) == 0 &&
-                   S_ISCHR(status.st_mode);
-    return info;
+    if (const QString stableName = stableNameOf(path); !stableName.isEmpty())
+        openedAdapters_[port] = stableName;
+    return {std::make_unique<PosixSerialDevice>(fd, std::move(lock.lock)), 0};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cerrno>
 #include <cstdint>
 #include <memory>
 
@@ -104,6 +105,26 @@ struct SerialTimeouts {
     bool operator==(const SerialTimeouts&) const = default;
 };
 
+// What ends a wait on the modem lines of a device, and how missed edges are found.
+enum class SerialWaitMethod {
+    // The driver's own line-change wait (TIOCMIWAIT), bounded in time, with its
+    // edge counters compared at every wake-up: no edge is lost.
+    ModemEventsWithCounters,
+    // The driver's line-change wait, bounded in time, with the line states
+    // compared: an edge that comes just before the wait is entered shows at the
+    // next wake-up; a pulse shorter than that bound can go unseen.
+    ModemEventsWithLineStates,
+    // No line-change wait in the driver (cp210x): the lines are read every
+    // millisecond.
+    Polling,
+};
+
+// The device is gone (a USB adapter unplugged, the port hung up): nothing on it
+// will work again; it has to be closed and opened anew.
+inline bool isDeviceGone(SerialError error) {
+    return error == EIO || error == ENXIO || error == ENODEV;
+}
+
 // How a wait for line events ended.
 struct SerialWaitResult {
     enum class Outcome {
@@ -116,6 +137,9 @@ struct SerialWaitResult {
     Outcome outcome = Outcome::Failed;
     std::uint32_t events = 0;
     SerialError error = 0;
+    // With Occurred: the modem status word as it was right after the events,
+    // which need not be the lines' state by the time anyone looks at it.
+    std::uint32_t status = 0;
 };
 
 // One open serial device. Destroying it closes the device and releases its
@@ -134,8 +158,13 @@ public:
     [[nodiscard]] virtual SerialError setEventMask(std::uint32_t mask) = 0;
 
     // Blocks the calling thread, without polling where the device allows it, until
-    // an event of the mask occurs or cancelWait() is called.
+    // an event of the mask occurs or cancelWait() is called. Each edge of a modem
+    // line is reported by a wait of its own, with the status word it left, even
+    // when several came between two waits.
     virtual SerialWaitResult waitForEvents() = 0;
+    // How the waits find line changes on this device; known for sure once the
+    // first wait has blocked.
+    virtual SerialWaitMethod waitMethod() const = 0;
     // Ends a wait in progress within a few milliseconds, and every later wait at
     // once. Safe to call from any thread.
     virtual void cancelWait() = 0;
@@ -153,6 +182,9 @@ struct SerialPortInfo {
     QString description; // what the device is, "CP2102 USB to UART (0001)"; may be empty
     bool present = false;
     bool busy = false; // held by another program
+    // The same adapter's name that does not change with the order of plugging,
+    // "/dev/serial/by-id/usb-Silicon_Labs_CP2102_..."; empty when there is none.
+    QString stableName;
 };
 
 struct SerialOpenResult {
@@ -168,8 +200,8 @@ public:
     // Opens COM<port> for reading and writing, exclusively, only if it exists.
     virtual SerialOpenResult open(int port) = 0;
 
-    // Whether COM<port> is present: it can be opened and is a character device.
-    // Leaves the device exactly as it was found.
+    // Whether COM<port> is present: a character device with a port behind it.
+    // Opens nothing, so it leaves the device exactly as it was found.
     virtual bool probe(int port) = 0;
 
     // The device behind COM<port> and what it is. Opens nothing.

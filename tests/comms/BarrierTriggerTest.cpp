@@ -278,6 +278,11 @@ protected:
         : w(BarrierWindow::barrierSettings(GetParam().algorithm, GetParam().splitLimit,
                                            GetParam().deadTimeMs)) {
         w.start();
+        const TNotifyEvent barrier = w.window->ComPort->OnDSR;
+        w.window->ComPort->OnDSR = [this, barrier](QObject* sender) {
+            ++dsrHandled;
+            barrier(sender);
+        };
         QObject::connect(&w.window->run(), &RunController::commandGiven, w.window.get(),
                          [this](RunCommand command) {
                              const bool barrier = w.window->run().barrierEventActive();
@@ -285,11 +290,8 @@ protected:
                          });
     }
 
-    // How often the barrier's handler has read the modem status word.
-    std::ptrdiff_t statusReads() const {
-        const std::vector<std::string> calls = w.fake.serialPorts.calls();
-        return std::count(calls.begin(), calls.end(), "modemStatus");
-    }
+    // How often the barrier's handler has been called.
+    std::ptrdiff_t statusReads() const { return dsrHandled; }
 
     void setDsr(bool on) {
         const std::ptrdiff_t readsBefore = statusReads();
@@ -345,6 +347,7 @@ protected:
 
     BarrierWindow w;
     bool dsr = false;
+    std::ptrdiff_t dsrHandled = 0;
     std::vector<std::string> given;
 };
 

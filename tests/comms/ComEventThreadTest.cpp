@@ -2,17 +2,20 @@
 // the fake device: what arrives, in which order, and how closing, nested event
 // loops and throwing handlers get along with a thread that waits for the GUI.
 #include "comms/TComPort.h"
+#include "platform/TickCounter.h"
 #include "support/ErrorReportRecorder.h"
 #include "support/FakeSerialPorts.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <map>
+#include <semaphore>
 
 using ::testing::ElementsAre;
 
@@ -219,7 +222,7 @@ TEST_F(ComEventThreadTest, HandlerThrowingDuringCloseIsReportedAndCloseCompletes
 
 TEST_F(ComEventThreadTest, FailedWaitEndsTheThreadSilentlyAndThePortStaysOpen) {
     hook({"DSR"});
-    serial.fail(SerialCall::Wait, 5);
+    serial.fail(SerialCall::Wait, EINVAL);
     port.Open();
     ASSERT_TRUE(serial.processLineEvents());
     line.setDsr(true);
@@ -229,6 +232,81 @@ TEST_F(ComEventThreadTest, FailedWaitEndsTheThreadSilentlyAndThePortStaysOpen) {
     port.Close();
     const std::vector<std::string> calls = serial.callsWithoutWaits();
     EXPECT_THAT(std::vector(calls.end() - 2, calls.end()), ElementsAre("purge 0x000a", "close"));
+}
+
+// An unplugged adapter: the port closes itself, says so, looks for the device
+// without opening anything while it is away, and reopens it when it is back.
+TEST_F(ComEventThreadTest, UnpluggedDeviceClosesThePortAndIsReopenedWhenBack) {
+    hook({"DSR"});
+    port.OnDeviceLost = [this](QObject*) { handled.push_back("lost"); };
+    port.OnDeviceBack = [this](QObject*) { handled.push_back("back"); };
+    port.Open();
+    line.unplug();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return port.Missing(); })) << "the hand-over of the loss";
+    EXPECT_THAT(handled, ElementsAre("open", "close", "lost"));
+    EXPECT_FALSE(port.Connected());
+    EXPECT_TRUE(port.Missing());
+    EXPECT_FALSE(line.isOpen());
+
+    serial.clearCalls();
+    port.LookForReturnedDevice();
+    EXPECT_TRUE(port.Missing());
+    EXPECT_TRUE(serial.calls().empty()) << "looking opens nothing";
+
+    line.plugIn();
+    port.LookForReturnedDevice();
+    EXPECT_THAT(handled, ElementsAre("open", "close", "lost", "open", "back"));
+    EXPECT_TRUE(port.Connected());
+    EXPECT_FALSE(port.Missing());
+    line.setDsr(true);
+    ASSERT_TRUE(serial.processLineEvents());
+    EXPECT_EQ(handled.back(), "DSR");
+}
+
+TEST_F(ComEventThreadTest, CloseEndsTheLookingForAMissingDevice) {
+    port.Open();
+    line.unplug();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return port.Missing(); }));
+    port.Close();
+    EXPECT_FALSE(port.Missing());
+    line.plugIn();
+    port.LookForReturnedDevice();
+    EXPECT_FALSE(port.Connected());
+}
+
+// The handlers see the time and the line state of the edge as the event thread
+// saw them, not as they are when the GUI thread gets round to it.
+TEST_F(ComEventThreadTest, HandlersSeeTheTickAndStatusOfTheirEdge) {
+    // Tells when the event thread has read it.
+    class ObservedTicks final : public TickCounter {
+    public:
+        std::uint32_t now() const override {
+            const std::uint32_t tick = value;
+            if (QThread::currentThread() != QCoreApplication::instance()->thread())
+                readByEventThread.release();
+            return tick;
+        }
+        std::atomic<std::uint32_t> value = 0;
+        mutable std::counting_semaphore<> readByEventThread{0};
+    } ticks;
+    TComPort timedPort(serial, ticks);
+    timedPort.setPort(2);
+    serial.addPort(2);
+    timedPort.setEvents(TEvent::evDSR);
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> seen;
+    timedPort.OnDSR = [&](QObject*) {
+        seen.emplace_back(timedPort.EventTick(), timedPort.EventModemStatus());
+    };
+    timedPort.Open();
+    ticks.value = 5000;
+    serial.line(2).setDsr(true);
+    ASSERT_TRUE(ticks.readByEventThread.try_acquire_for(std::chrono::seconds(5)));
+    ticks.value = 5100; // the GUI thread was busy meanwhile
+    serial.line(2).setModemStatus(0);
+    ASSERT_TRUE(serial.processLineEvents());
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), std::make_pair(5000u, ModemLines::Dsr));
+    EXPECT_EQ(timedPort.EventTick(), 5100u) << "outside a hand-over: now";
 }
 
 TEST_F(ComEventThreadTest, WaitCompletingWithFailureIsSkippedAndTheNextOneServes) {

@@ -66,6 +66,12 @@ protected:
         QFile::link(target, linkFolder_ + QStringLiteral("/com") + QString::number(port));
     }
 
+    static void writeFile(const QString& path, const QByteArray& content) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+        file.write(content);
+    }
+
     bool isExclusive() const {
         int exclusive = 0;
         ioctl(observer_, TIOCGEXCL, &exclusive);
@@ -107,7 +113,10 @@ protected:
     int master_ = -1;
     int observer_ = -1;
     QByteArray slavePath_;
-    PosixSerialPorts ports_;
+    QTemporaryDir systemFolders_;
+    PosixSerialPorts ports_{{systemFolders_.path() + QStringLiteral("/sys/class/tty"),
+                             systemFolders_.path() + QStringLiteral("/dev/serial/by-id"),
+                             {systemFolders_.path()}}};
 };
 
 SerialLineSettings settingsFor(std::uint32_t baudRate, std::uint32_t flags, std::uint8_t stopBits) {
@@ -173,6 +182,93 @@ TEST_F(PosixSerialPortsTest, ProbeFindsTheTerminalAndLeavesItAsFound) {
 
     EXPECT_FALSE(ports_.probe(missingPort));
     EXPECT_FALSE(ports_.probe(regularFilePort));
+}
+
+// What sysfs and /dev/serial/by-id tell about the device, read without opening it.
+TEST_F(PosixSerialPortsTest, DescriptionComesFromSysfsAndTheLockFiles) {
+    const QString root = systemFolders_.path();
+    const QString ttyName = QFileInfo(QString::fromLocal8Bit(slavePath_)).fileName();
+    const QString usbDevice = root + QStringLiteral("/sys/devices/usb1/1-1");
+    QDir().mkpath(usbDevice + QStringLiteral("/1-1:1.0/") + ttyName);
+    writeFile(usbDevice + QStringLiteral("/product"), "CP2102 USB to UART\n");
+    writeFile(usbDevice + QStringLiteral("/serial"), "0001\n");
+    QDir().mkpath(root + QStringLiteral("/sys/class/tty/") + ttyName);
+    QFile::link(usbDevice + QStringLiteral("/1-1:1.0/") + ttyName,
+                root + QStringLiteral("/sys/class/tty/") + ttyName + QStringLiteral("/device"));
+    QDir().mkpath(root + QStringLiteral("/dev/serial/by-id"));
+    const QString byId = root + QStringLiteral("/dev/serial/by-id/usb-Silicon_Labs_CP2102-if00");
+    QFile::link(QString::fromLocal8Bit(slavePath_), byId);
+
+    SerialPortInfo info = ports_.describe(ptyPort);
+    EXPECT_TRUE(info.present);
+    EXPECT_FALSE(info.busy);
+    EXPECT_EQ(info.devicePath, linkFolder_ + QStringLiteral("/com7"));
+    EXPECT_EQ(info.description, QStringLiteral("CP2102 USB to UART (0001)"));
+    EXPECT_EQ(info.stableName, byId);
+
+    writeFile(root + QLatin1Char('/') + UucpLocks::lockName(QString::fromLocal8Bit(slavePath_)),
+              "         1\n");
+    EXPECT_TRUE(ports_.describe(ptyPort).busy);
+
+    info = ports_.describe(missingPort);
+    EXPECT_FALSE(info.present);
+    EXPECT_FALSE(ports_.describe(regularFilePort).present);
+}
+
+// Serial core keeps ttyS0-3 whether or not a UART answers behind them.
+TEST_F(PosixSerialPortsTest, LineWithoutUartIsNotPresent) {
+    const QString ttyFolder = systemFolders_.path() + QStringLiteral("/sys/class/tty/") +
+                              QFileInfo(QString::fromLocal8Bit(slavePath_)).fileName();
+    QDir().mkpath(ttyFolder);
+    writeFile(ttyFolder + QStringLiteral("/type"), "0\n");
+    EXPECT_FALSE(ports_.probe(ptyPort));
+    writeFile(ttyFolder + QStringLiteral("/type"), "4\n");
+    EXPECT_TRUE(ports_.probe(ptyPort));
+}
+
+TEST_F(PosixSerialPortsTest, PortLockedByAnotherProgramIsRefusedAsBusy) {
+    const QString lockFile = systemFolders_.path() + QLatin1Char('/') +
+                             UucpLocks::lockName(QString::fromLocal8Bit(slavePath_));
+    writeFile(lockFile, "         1\n");
+    EXPECT_EQ(ports_.open(ptyPort).error, EBUSY);
+    EXPECT_FALSE(isExclusive());
+
+    QFile::remove(lockFile);
+    {
+        std::unique_ptr<SerialDevice> device = openPty();
+        ASSERT_TRUE(device);
+        EXPECT_TRUE(QFile::exists(lockFile)) << "our own lock while open";
+        EXPECT_TRUE(ports_.describe(ptyPort).busy);
+    }
+    EXPECT_FALSE(QFile::exists(lockFile));
+}
+
+// An adapter plugged back in under another number is still the port it was.
+TEST_F(PosixSerialPortsTest, AdapterBackUnderAnotherNameIsFoundByItsStableName) {
+    QDir().mkpath(systemFolders_.path() + QStringLiteral("/dev/serial/by-id"));
+    const QString byId = systemFolders_.path() + QStringLiteral("/dev/serial/by-id/usb-FTDI-if00");
+    QFile::link(QString::fromLocal8Bit(slavePath_), byId);
+    openPty().reset();
+
+    // Unplugged: the numbered name and the stable one are gone.
+    QFile::remove(byId);
+    QFile::remove(linkFolder_ + QStringLiteral("/com7"));
+    link(ptyPort, systemFolders_.path() + QStringLiteral("/ttyUSB0-gone"));
+    EXPECT_FALSE(ports_.describe(ptyPort).present);
+
+    // Back as another terminal.
+    const int otherMaster = posix_openpt(O_RDWR | O_NOCTTY);
+    char otherName[128] = {};
+    ASSERT_TRUE(otherMaster >= 0 && grantpt(otherMaster) == 0 && unlockpt(otherMaster) == 0 &&
+                ptsname_r(otherMaster, otherName, sizeof otherName) == 0);
+    QFile::link(QString::fromLocal8Bit(otherName), byId);
+    const SerialPortInfo info = ports_.describe(ptyPort);
+    EXPECT_TRUE(info.present);
+    EXPECT_EQ(info.devicePath, byId);
+    SerialOpenResult reopened = ports_.open(ptyPort);
+    EXPECT_TRUE(reopened.device);
+    reopened.device.reset();
+    ::close(otherMaster);
 }
 
 TEST_F(PosixSerialPortsTest, LineSettingsReadBackAndTheMissingModemLinesAreAnError) {

@@ -13,13 +13,15 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <atomic>
 #include <vector>
 
+// Read by the serial port's event thread too, hence atomic.
 class FakeTickCounter final : public TickCounter {
 public:
     std::uint32_t now() const override { return value; }
     void advance(std::uint32_t milliseconds) { value += milliseconds; }
-    std::uint32_t value = 1000;
+    std::atomic<std::uint32_t> value = 1000;
 };
 
 class FakeWallClock final : public WallClock {

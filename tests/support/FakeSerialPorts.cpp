@@ -69,17 +69,24 @@ public:
             return endWaits({SerialWaitResult::Outcome::Failed, 0, error});
         line_.waiting_ = true;
         ports_.changed_.notify_all();
-        ports_.changed_.wait(
-            lock, [this] { return cancelled_ || (line_.pendingEvents_ & line_.eventMask_) != 0; });
+        ports_.changed_.wait(lock, [this] {
+            return cancelled_ || !line_.plugged_ || (line_.pendingEvents_ & line_.eventMask_) != 0;
+        });
         line_.waiting_ = false;
         if (cancelled_)
             return endWaits({SerialWaitResult::Outcome::Cancelled, 0, 0});
+        if (!line_.plugged_)
+            return endWaits({SerialWaitResult::Outcome::Failed, 0, EIO});
         const std::uint32_t events = line_.pendingEvents_ & line_.eventMask_;
         line_.pendingEvents_ = 0;
         ports_.changed_.notify_all();
         if (ports_.failureOf(SerialCall::WaitResult))
             return {SerialWaitResult::Outcome::CompletedWithFailure, 0, 0};
-        return {SerialWaitResult::Outcome::Occurred, events, 0};
+        return {SerialWaitResult::Outcome::Occurred, events, 0, line_.modemStatus_};
+    }
+
+    SerialWaitMethod waitMethod() const override {
+        return SerialWaitMethod::ModemEventsWithCounters;
     }
 
     void cancelWait() override {
@@ -158,6 +165,17 @@ void FakeSerialLine::raiseLocked(std::uint32_t events) {
 void FakeSerialLine::setQueuedBytes(std::uint32_t count) {
     const std::lock_guard lock(ports_.mutex_);
     queuedBytes_ = count;
+}
+
+void FakeSerialLine::unplug() {
+    const std::lock_guard lock(ports_.mutex_);
+    plugged_ = false;
+    ports_.changed_.notify_all();
+}
+
+void FakeSerialLine::plugIn() {
+    const std::lock_guard lock(ports_.mutex_);
+    plugged_ = true;
 }
 
 bool FakeSerialLine::isOpen() const {
@@ -243,7 +261,7 @@ SerialOpenResult FakeSerialPorts::open(int port) {
     if (const SerialError error = failureOf(SerialCall::Open))
         return {nullptr, error};
     const auto found = lines_.find(port);
-    if (found == lines_.end())
+    if (found == lines_.end() || !found->second->plugged_)
         return {nullptr, ENOENT};
     FakeSerialLine& line = *found->second;
     if (line.open_)
@@ -258,7 +276,8 @@ bool FakeSerialPorts::probe(int port) {
     const std::lock_guard lock(mutex_);
     log("probe " + portName(port));
     const auto found = lines_.find(port);
-    return found != lines_.end() && found->second->characterDevice_ && !found->second->open_;
+    return found != lines_.end() && found->second->characterDevice_ && found->second->plugged_ &&
+           !found->second->open_;
 }
 
 SerialPortInfo FakeSerialPorts::describe(int port) {
@@ -268,7 +287,7 @@ SerialPortInfo FakeSerialPorts::describe(int port) {
     if (found == lines_.end())
         return info;
     info.devicePath = QStringLiteral("/dev/fake") + QString::number(port);
-    info.present = found->second->characterDevice_;
+    info.present = found->second->characterDevice_ && found->second->plugged_;
     info.busy = found->second->open_;
     return info;
 }

@@ -42,6 +42,10 @@ public:
     // Raises events for the next wait, such as SerialEvents::RxChar.
     void raiseEvents(std::uint32_t events);
     void setQueuedBytes(std::uint32_t count);
+    // The adapter is pulled out: a wait on the open port fails with EIO, and the
+    // port is neither present nor can it be opened until plugIn().
+    void unplug();
+    void plugIn();
 
     bool isOpen() const;
     // Blocks, without processing events, until a wait has taken the events raised
@@ -63,6 +67,7 @@ private:
     FakeSerialPorts& ports_;
     const bool characterDevice_;
     bool open_ = false;
+    bool plugged_ = true;
     std::uint32_t eventMask_ = 0;
     std::uint32_t pendingEvents_ = 0;
     std::uint32_t modemStatus_ = 0;
@@ -107,7 +112,7 @@ public:
 
     SerialOpenResult open(int port) override;
     bool probe(int port) override;
-    // Present for every added character device; busy while open.
+    // Present for every added character device that is plugged in; busy while open.
     SerialPortInfo describe(int port) override;
 
 private:
