@@ -3,6 +3,7 @@
 #include "app/KronaltApplication.h"
 #include "app/MenuKeyPrecedence.h"
 #include "app/TFDlgYesNo.h"
+#include "app/WindowFrame.h"
 #include "comms/DeadTimeLock.h"
 #include "comms/LightBarrier.h"
 #include "comms/ProbePorts.h"
@@ -22,7 +23,6 @@
 #include "timing/TimeDisplay.h"
 
 #include <QCloseEvent>
-#include <QLocale>
 
 TFormMain::TFormMain(const Platform& platform, QWidget* parent)
     : QMainWindow(parent),
@@ -156,14 +156,14 @@ void TFormMain::openLightBarrierPort() {
 
 void TFormMain::applyLoadedSettings() {
     move(settings.window.topLeft());
-    resize(settings.window.size());
+    resize(ClientSizeForOuter(settings.window.size()));
     ui.PanelTimer->setPanelColor(settings.WindowColor);
     deadTimeLock_->setDeadTime(settings.deadTimeMs);
     ui.sbRet->setVisible(settings.stampTimeSet);
 }
 
 void TFormMain::FormDestroy() {
-    settings.window = QRect(pos(), size());
+    settings.window = QRect(pos(), OuterSizeForClient(size()));
     settings.Port = ComPort->Port();
     // Each step runs even when the one before it failed: the protocol must reach
     // its backup file whatever happened to the settings.
@@ -173,11 +173,7 @@ void TFormMain::FormDestroy() {
 }
 
 void TFormMain::TimerDateTimer() {
-    const QDateTime now = platform_.wallClock.now();
-    const QLocale locale = QLocale::system();
-    ui.PanelDate->setText(locale.toString(now.date(), QLocale::ShortFormat) +
-                          QStringLiteral("   ") +
-                          locale.toString(now.time(), QLocale::ShortFormat));
+    ui.PanelDate->setText(DatePanelText(platform_.wallClock.now()));
 }
 
 void TFormMain::bHelpClick() {
