@@ -25,6 +25,10 @@ public:
     static void reportError(const QString& message);
 };
 
+// Lets every control that asks for one of the original's faces (MS Sans Serif, Arial,
+// Arial Narrow, Times New Roman, Courier New) get its metric-compatible twin.
+void UseMetricTwinsOfTheOriginalFaces();
+
 // Runs a handler body under the standard error report. For code that runs outside
 // event delivery (a call from a test or from main) but must behave like a handler.
 template <typename Body> void runGuarded(Body&& body) {

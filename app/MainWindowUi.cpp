@@ -1,6 +1,7 @@
 #include "app/MainWindowUi.h"
 
 #include "app/ToolIcons.h"
+#include "app/WindowFrame.h"
 #include "controls/DesignFont.h"
 #include "controls/MnemonicLabel.h"
 #include "controls/TBitBtnWithColor.h"
@@ -15,6 +16,7 @@
 
 namespace {
 
+// Outside the frame.
 constexpr QSize designSize(800, 418);
 
 // Keeps a child at a fixed distance from its parent's right edge, as an anchored
@@ -126,8 +128,8 @@ void addLogo(QWidget* parent) {
 void MainWindowUi::setupUi(QMainWindow* FormMain) {
     FormMain->setObjectName(QStringLiteral("FormMain"));
     FormMain->setWindowTitle(QStringLiteral("Kronalt  3.0"));
-    FormMain->setMinimumSize(designSize);
-    FormMain->resize(designSize);
+    FormMain->setMinimumSize(ClientSizeForOuter(designSize));
+    FormMain->resize(ClientSizeForOuter(designSize));
     FormMain->setFont(designFont(QStringLiteral("MS Sans Serif"), 11, false));
 
     auto* central = new QWidget(FormMain);

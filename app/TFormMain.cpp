@@ -4,6 +4,7 @@
 #include "app/MenuKeyPrecedence.h"
 #include "app/SettingsCommand.h"
 #include "app/TFDlgYesNo.h"
+#include "app/WindowFrame.h"
 #include "comms/DeadTimeLock.h"
 #include "comms/LightBarrier.h"
 #include "comms/PortOpening.h"
@@ -179,14 +180,14 @@ void TFormMain::applyLoadedSettings() {
         screens.append(screen->availableGeometry());
     const QRect placed = PlaceOnScreens(settings.window, screens);
     move(placed.topLeft());
-    resize(placed.size());
+    resize(ClientSizeForOuter(placed.size()));
     ui.PanelTimer->setPanelColor(settings.WindowColor);
     deadTimeLock_->setDeadTime(settings.deadTimeMs);
     ui.sbRet->setVisible(settings.stampTimeSet);
 }
 
 void TFormMain::FormDestroy() {
-    settings.window = QRect(pos(), size());
+    settings.window = QRect(pos(), OuterSizeForClient(size()));
     settings.Port = ComPort->Port();
     // Each step runs even when the one before it failed: the protocol must reach
     // its backup file whatever happened to the settings.
@@ -201,11 +202,7 @@ void TFormMain::ShowBackupStatus(const QString& failure) {
 }
 
 void TFormMain::TimerDateTimer() {
-    const QDateTime now = platform_.wallClock.now();
-    const QLocale locale = QLocale::system();
-    ui.PanelDate->setText(locale.toString(now.date(), QLocale::ShortFormat) +
-                          QStringLiteral("   ") +
-                          locale.toString(now.time(), QLocale::ShortFormat));
+    ui.PanelDate->setText(DatePanelText(platform_.wallClock.now()));
 }
 
 void TFormMain::bHelpClick() {

@@ -6,6 +6,7 @@
 #include "protocol/BackupFileLock.h"
 
 #include <QFileInfo>
+#include <QtGlobal>
 #include <cstdio>
 
 int main(int argc, char** argv) {
@@ -19,6 +20,13 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // The running display flushes a digit or two every 10 ms. Through X shared memory
+    // each of those flushes waits for a round trip to the server (the server must have
+    // read the pixels before they are painted again); sent with the request, a digit's
+    // few kilobytes cost one write and no wait. Set before the connection opens; a
+    // value the user exported wins.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
     KronaltApplication app(argc, argv);
     if (const QString warning = commandLine.warningAfterQt(app.arguments()); !warning.isEmpty())
         std::fputs(warning.toLocal8Bit().constData(), stderr);

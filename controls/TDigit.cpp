@@ -108,56 +108,82 @@ std::uint8_t TDigit::segmentsOf(int value) {
     return figureSegments[isFigure ? static_cast<std::size_t>(value) : 0];
 }
 
-template <typename T> void TDigit::assign(T& field, T value) {
+template <typename T> void TDigit::assignLook(T& field, T value) {
     if (field == value)
         return;
     field = value;
+    forgetPictures();
     update();
 }
 
+// Values with the same segments (an out-of-range value and 0) look the same and
+// are not drawn again.
 void TDigit::setValue(int value) {
-    assign(m_value, value);
+    const bool looksDifferent = segmentsOf(value) != segmentsOf(m_value);
+    m_value = value;
+    if (looksDifferent)
+        update();
 }
+TDigit::FaceChange TDigit::changeFace(int value, TColor colorOn) {
+    FaceChange change;
+    change.looksDifferent = segmentsOf(value) != segmentsOf(m_value);
+    m_value = value;
+    if (colorOn != m_colorOn) {
+        m_colorOn = colorOn;
+        forgetPictures();
+        change.looksDifferent = change.colorOnChanged = true;
+    }
+    return change;
+}
+
 void TDigit::setColorOn(TColor color) {
-    assign(m_colorOn, color);
+    assignLook(m_colorOn, color);
 }
 void TDigit::setColorOff(TColor color) {
-    assign(m_colorOff, color);
+    assignLook(m_colorOff, color);
 }
 void TDigit::setColor(TColor color) {
-    assign(m_color, color);
+    assignLook(m_color, color);
 }
 void TDigit::setThickness(int pixels) {
-    assign(m_thickness, pixels);
+    assignLook(m_thickness, pixels);
 }
 void TDigit::setSeparation(int pixels) {
-    assign(m_separation, pixels);
+    assignLook(m_separation, pixels);
 }
 
 QSize TDigit::sizeHint() const {
     return {designWidth, designHeight};
 }
 
-TDigit::Look TDigit::currentLook() const {
-    return {m_colorOn, m_colorOff, m_color, m_thickness, m_separation, size(), devicePixelRatioF()};
+void TDigit::forgetPictures() {
+    pictures_.fill(QPixmap());
+}
+
+void TDigit::resizeEvent(QResizeEvent*) {
+    forgetPictures();
 }
 
 // A running clock repaints a digit every 10 ms, cycling through the same few
-// pictures: each is drawn (antialiased) once and then only copied.
-void TDigit::paintEvent(QPaintEvent*) {
-    const Look look = currentLook();
-    if (!(look == pictureLook_)) {
-        pictures_.fill(QPixmap());
-        pictureLook_ = look;
+// pictures: each is drawn (antialiased) once and then only copied, with nothing
+// looked up or allocated on the way.
+const QPixmap& TDigit::pictureOf(std::uint8_t litSegments, qreal ratio) {
+    // A move to a screen of another pixel ratio needs sharper or coarser pictures.
+    if (ratio != picturesRatio_) {
+        forgetPictures();
+        picturesRatio_ = ratio;
     }
-    const std::uint8_t litSegments = segmentsOf(m_value);
     QPixmap& picture = pictures_[litSegments];
     if (picture.isNull()) {
-        picture = QPixmap(look.size * look.ratio);
-        picture.setDevicePixelRatio(look.ratio);
+        picture = QPixmap(size() * ratio);
+        picture.setDevicePixelRatio(ratio);
         drawSegments(picture, litSegments);
     }
-    QPainter(this).drawPixmap(0, 0, picture);
+    return picture;
+}
+
+void TDigit::paintEvent(QPaintEvent*) {
+    QPainter(this).drawPixmap(0, 0, pictureOf(segmentsOf(m_value), devicePixelRatioF()));
 }
 
 void TDigit::drawSegments(QPixmap& picture, std::uint8_t litSegments) const {

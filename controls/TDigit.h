@@ -8,8 +8,9 @@
 #include <cstdint>
 
 // One seven-segment digit. Setters compare with the current value and repaint
-// only on a change, so a display refreshed every 10 ms redraws only the digits
-// that actually moved.
+// only on a change of what is drawn, so a display refreshed every 10 ms redraws
+// only the digits whose segments or colours moved. The widget paints every pixel
+// itself from a picture drawn once per segment pattern: a tick costs one copy.
 class TDigit : public QWidget {
     Q_OBJECT
 
@@ -56,21 +57,23 @@ public:
 
     QSize sizeHint() const override;
 
+    // For a display that repaints its digits itself, in one region per clock tick:
+    // sets the value and the lit colour, schedules no repaint, and tells whether
+    // the digit now looks different and whether its lit colour changed.
+    struct FaceChange {
+        bool looksDifferent = false;
+        bool colorOnChanged = false;
+    };
+    FaceChange changeFace(int value, TColor colorOn);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // Everything a picture depends on besides the lit segments.
-    struct Look {
-        TColor colorOn, colorOff, color;
-        int thickness, separation;
-        QSize size;
-        qreal ratio;
-        bool operator==(const Look&) const = default;
-    };
-
-    template <typename T> void assign(T& field, T value);
-    Look currentLook() const;
+    template <typename T> void assignLook(T& field, T value);
+    void forgetPictures();
+    const QPixmap& pictureOf(std::uint8_t litSegments, qreal ratio);
     void drawSegments(QPixmap& picture, std::uint8_t litSegments) const;
 
     int m_value = 0;
@@ -80,7 +83,8 @@ private:
     int m_thickness = 5;
     int m_separation = 1;
 
-    // The pictures drawn so far, one per segment pattern, for pictureLook_.
+    // The pictures drawn so far, one per segment pattern, all of the current look
+    // (colours, sizes, pixel ratio); any change of it empties the set.
     std::array<QPixmap, 128> pictures_;
-    Look pictureLook_{};
+    qreal picturesRatio_ = 0;
 };

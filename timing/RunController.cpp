@@ -5,6 +5,7 @@
 #include "platform/WallClock.h"
 #include "protocol/ProtocolPane.h"
 #include "settings/StampTime.h"
+#include "timing/ResumedRun.h"
 #include "timing/TimeDisplay.h"
 
 #include <QAbstractButton>
@@ -186,7 +187,7 @@ void RunController::reset() {
     display_.ShowTime(2, 0);
     showState();
     addLines(lines);
-    c_.editStartN->setFocus();
+    numberEntry_.focusName();
 }
 
 void RunController::ClockTimer() {
@@ -195,7 +196,9 @@ void RunController::ClockTimer() {
 }
 
 void RunController::ResumeRun(std::uint32_t startTick, std::int32_t splitCount) {
-    model_.resume(startTick, splitCount);
+    // The interrupted run's split lines are in the protocol, reloaded from the backup:
+    // the next lap runs from the last of them, not from the start.
+    model_.resume(startTick, splitCount, LastSplitRunTime(protocol_.lines()).value_or(0));
     c_.sbRet->setVisible(false);
     beginRun();
 }

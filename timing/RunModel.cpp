@@ -83,11 +83,13 @@ QStringList RunModel::reset() {
     return {QString()};
 }
 
-void RunModel::resume(std::uint32_t startTick, std::int32_t splitCount) {
+void RunModel::resume(std::uint32_t startTick, std::int32_t splitCount,
+                      std::int32_t lastSplitRunTime) {
     fields_.StartTick = startTick;
     fields_.SplitCount = splitCount;
     numbersNextSplit_ = true;
     enterRunning();
+    fields_.LastSplitTick = startTick + static_cast<std::uint32_t>(lastSplitRunTime);
 }
 
 void RunModel::closeSplits() {

@@ -85,8 +85,10 @@ public:
     QStringList stop(std::uint32_t tick);
     QStringList reset();
     // Continues an interrupted run that started at startTick with splitCount splits
-    // taken, in any state, without a protocol line.
-    void resume(std::uint32_t startTick, std::int32_t splitCount);
+    // taken, in any state, without a protocol line. The next lap is measured from
+    // the run time of the last split taken (0: from the start).
+    void resume(std::uint32_t startTick, std::int32_t splitCount,
+                std::int32_t lastSplitRunTime = 0);
     // Closes SPLIT for the rest of the run, as the light barrier does once its own
     // reading of the split limit is reached.
     void closeSplits();

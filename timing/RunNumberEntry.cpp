@@ -6,12 +6,14 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <algorithm>
+#include <utility>
 
 RunNumberEntry::RunNumberEntry(QLineEdit* editStartN_, QSpinBox* seStartN_, QAction* mReset_,
                                QWidget* focusTarget_, QObject* parent)
     : QObject(parent), editStartN(editStartN_), seStartN(seStartN_), mReset(mReset_),
       focusTarget(focusTarget_) {
     editStartN->installEventFilter(this);
+    connect(editStartN, &QLineEdit::textChanged, this, [this] { textChanged_ = true; });
 }
 
 int RunNumberEntry::runNumber() const {
@@ -37,6 +39,11 @@ void RunNumberEntry::endEntry() {
         focusTarget->setFocus();
 }
 
+void RunNumberEntry::focusName() {
+    editStartN->setFocus();
+    editStartN->selectAll();
+}
+
 void RunNumberEntry::editStartNEnter() {
     // Delete has to reach the field: the reset item's shortcut would take the key
     // even while the item is disabled.
@@ -45,6 +52,8 @@ void RunNumberEntry::editStartNEnter() {
 
 void RunNumberEntry::editStartNExit() {
     mReset->setShortcut(QKeySequence(Qt::Key_Delete));
+    if (!std::exchange(textChanged_, false))
+        return;
     bool isNumber = false;
     const int typed = editStartN->text().toInt(&isNumber);
     if (isNumber)

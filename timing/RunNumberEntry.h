@@ -25,6 +25,9 @@ public:
     // Moves on to the next run's number, staying at the last one.
     void advance();
     QString name() const;
+    // Gives the name field the focus with its text selected, so what the operator
+    // types next replaces the last run's name instead of running on from it.
+    void focusName();
     // Ends a typing in the name field, which commits a number typed there.
     void endEntry();
 
@@ -40,4 +43,7 @@ private:
     QSpinBox* seStartN;
     QAction* mReset;
     QWidget* focusTarget;
+    // The name field's text changed since it last set the run number: only then does
+    // leaving it set the number, so a RESET's advance is not taken back.
+    bool textChanged_ = false;
 };

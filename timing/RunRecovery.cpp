@@ -3,9 +3,12 @@
 #include "platform/TickCounter.h"
 #include "platform/WallClock.h"
 #include "settings/StampTime.h"
+#include "timing/ResumedRun.h"
 #include "timing/RunController.h"
 #include "timing/TFormTimer.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QSpinBox>
 #include <cmath>
 #include <limits>
@@ -33,8 +36,8 @@ std::uint32_t ResumeStartTick(std::uint32_t ticksNow, std::int64_t elapsed) {
 RunRecovery::RunRecovery(QWidget* window, RunController& controller_, const TickCounter& ticks_,
                          const WallClock& wallClock_, Registry& registry_, QString settingsKeyPath_,
                          const Settings& settings)
-    : QObject(window), controller(controller_), ticks(ticks_), wallClock(wallClock_),
-      registry(registry_), settingsKeyPath(std::move(settingsKeyPath_)),
+    : QObject(window), window_(window), controller(controller_), ticks(ticks_),
+      wallClock(wallClock_), registry(registry_), settingsKeyPath(std::move(settingsKeyPath_)),
       formTimer(new TFormTimer(ticks_, settings, window)) {}
 
 void RunRecovery::sbRetClick() {
@@ -46,6 +49,12 @@ void RunRecovery::sbRetClick() {
     const std::optional<std::int64_t> elapsed = ElapsedMilliseconds(now, *stamp);
     if (!elapsed)
         return;
+    if (*elapsed > MaxResumableMilliseconds) {
+        // Beyond what the display can show; the stamp stays, nothing is lost by asking.
+        QMessageBox::information(window_, QApplication::applicationDisplayName(),
+                                 TooOldToResumeText(*elapsed));
+        return;
+    }
     const std::uint32_t resumeStartTick = ResumeStartTick(ticks.now(), *elapsed);
     formTimer->setResumeStartTick(resumeStartTick);
     if (formTimer->exec() != QDialog::Accepted)

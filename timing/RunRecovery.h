@@ -34,12 +34,14 @@ public:
                 const Settings& settings);
 
     // Offers the interrupted run with its time counting on, and resumes it on
-    // "Erneuern". Without a stored stamp there is no run to offer and nothing shows.
+    // "Erneuern". Without a stored stamp there is no run to offer and nothing shows;
+    // a start more than 99 hours back is not offered, a message says how old it is.
     void sbRetClick();
 
     TFormTimer* FormTimer() const { return formTimer; }
 
 private:
+    QWidget* window_;
     RunController& controller;
     const TickCounter& ticks;
     const WallClock& wallClock;

@@ -15,6 +15,9 @@ TFormTimer::TFormTimer(const TickCounter& ticks_, const Settings& settings_, QWi
                           Qt::WindowCloseButtonHint),
       ticks(ticks_), settings(settings_) {
     setObjectName(QStringLiteral("FormTimer"));
+    // In the main window's face like every form, not the desktop's default font,
+    // which is too wide for "Splitanzahl:" in front of the spin box.
+    setAttribute(Qt::WA_WindowPropagation);
     setWindowTitle(QStringLiteral("Erneuern timer"));
     setFixedSize(146, 97);
 

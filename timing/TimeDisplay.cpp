@@ -141,43 +141,64 @@ void TimeDisplay::ShowTime(int row, std::int32_t milliseconds) {
     SetTimeDigits(row, parts.hours, parts.minutes, parts.seconds, parts.hundredths);
 }
 
-void TimeDisplay::setDigit(TDigit* digit, int value, bool lit) {
-    digit->setValue(value);
-    digit->setColorOn(lit ? DigitColors.lit : DigitColors.dimmed);
+// A clock tick changes the colour of no digit in most ticks; only then does a
+// separator or unit label have to follow, so the tick reads no palette.
+bool TimeDisplay::setDigit(TDigit* digit, int value, TColor colorOn) {
+    const TDigit::FaceChange change = digit->changeFace(value, colorOn);
+    // A hidden digit (a fraction the resolution leaves out) is drawn when shown.
+    if (change.looksDifferent && digit->isVisible())
+        changedDigits_[changedCount_++] = digit;
+    return change.colorOnChanged;
 }
 
-void TimeDisplay::followColor(QLabel* label, const TDigit* digit) {
-    setLabelColor(label, digit->colorOn());
+bool TimeDisplay::setDigit(TDigit* digit, int value, bool lit) {
+    return setDigit(digit, value, lit ? DigitColors.lit : DigitColors.dimmed);
+}
+
+void TimeDisplay::setDigitAndLabels(TDigit* digit, int value, bool lit,
+                                    std::initializer_list<QLabel*> followers) {
+    if (!setDigit(digit, value, lit))
+        return;
+    for (QLabel* label : followers)
+        setLabelColor(label, digit->colorOn());
+}
+
+// Painted and flushed at once, in one region: a posted update would wake the event
+// loop a second time every tick. The repaint of the last digit paints the others,
+// marked just before, in the same pass and flushes them all together; in most ticks
+// only the hundredths change and nothing at all is posted.
+void TimeDisplay::repaintChangedDigits() {
+    if (changedCount_ == 0)
+        return;
+    for (std::size_t i = 0; i + 1 < changedCount_; ++i)
+        changedDigits_[i]->update();
+    changedDigits_[changedCount_ - 1]->repaint();
+    changedCount_ = 0;
 }
 
 void TimeDisplay::SetTimeDigits(int row, int hours, int minutes, int seconds, int hundredths) {
     if (row == 1) {
         setDigit(Digit1, hours / 10, hours / 10 > 0);
-        setDigit(Digit2, hours % 10, hours > 0);
-        followColor(LabHour, Digit2);
-        followColor(Lab_Hour, Digit2);
+        setDigitAndLabels(Digit2, hours % 10, hours > 0, {LabHour, Lab_Hour});
         setDigit(Digit3, minutes / 10, minutes / 10 + hours > 0);
-        setDigit(Digit4, minutes % 10, minutes + hours > 0);
-        followColor(LabMin, Digit4);
-        followColor(Lab_Min, Digit4);
+        setDigitAndLabels(Digit4, minutes % 10, minutes + hours > 0, {LabMin, Lab_Min});
         setDigit(Digit5, seconds / 10, minutes + hours + seconds / 10 > 0);
         // The units of seconds and the fraction always stay lit in row 1.
-        Digit6->setValue(seconds % 10);
-        Digit7->setValue(hundredths / 10);
-        Digit8->setValue(hundredths % 10);
+        setDigit(Digit6, seconds % 10, Digit6->colorOn());
+        setDigit(Digit7, hundredths / 10, Digit7->colorOn());
+        setDigit(Digit8, hundredths % 10, Digit8->colorOn());
+        repaintChangedDigits();
         return;
     }
     // Row 2 dims entirely at zero, so an empty split row reads as switched off.
     setDigit(Digit12, hours / 10, hours / 10 > 0);
-    setDigit(Digit13, hours % 10, hours > 0);
-    followColor(LabHour2, Digit13);
+    setDigitAndLabels(Digit13, hours % 10, hours > 0, {LabHour2});
     setDigit(Digit15, minutes / 10, minutes / 10 + hours > 0);
-    setDigit(Digit16, minutes % 10, minutes + hours > 0);
-    followColor(LabMin2, Digit16);
+    setDigitAndLabels(Digit16, minutes % 10, minutes + hours > 0, {LabMin2});
     setDigit(Digit18, seconds / 10, minutes + hours + seconds / 10 > 0);
     const bool secondsLit = minutes + hours + seconds + hundredths > 0;
-    setDigit(Digit19, seconds % 10, secondsLit);
+    setDigitAndLabels(Digit19, seconds % 10, secondsLit, {LabSec2});
     setDigit(Digit21, hundredths / 10, secondsLit);
-    followColor(LabSec2, Digit19);
     setDigit(Digit22, hundredths % 10, secondsLit);
+    repaintChangedDigits();
 }

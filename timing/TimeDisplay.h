@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 
 class TDigit;
 
@@ -45,8 +46,16 @@ public:
     std::array<QLabel*, 10> labels() const;
 
 private:
-    void setDigit(TDigit* digit, int value, bool lit);
-    void followColor(QLabel* label, const TDigit* digit);
+    // setDigit tells whether the digit's colour changed; the followers then take it.
+    bool setDigit(TDigit* digit, int value, TColor colorOn);
+    bool setDigit(TDigit* digit, int value, bool lit);
+    void setDigitAndLabels(TDigit* digit, int value, bool lit,
+                           std::initializer_list<QLabel*> followers);
+    void repaintChangedDigits();
+
+    // The visible digits of the row being set that look different now.
+    std::array<TDigit*, 8> changedDigits_{};
+    std::size_t changedCount_ = 0;
 };
 
 // The text colour of a display label, set only on a real change so that a clock

@@ -50,7 +50,8 @@ private:
     std::clock_t start_ = std::clock();
 };
 
-// ShowTime alone: the arithmetic and the setters that schedule the repaints.
+// ShowTime alone: the arithmetic, the setters and the paint and flush of the digits
+// that changed, which ShowTime does at once.
 void ShowTimeRow1(benchmark::State& state) {
     ShownMainWindow w;
     std::int32_t runTime = 0;
@@ -62,8 +63,8 @@ void ShowTimeRow1(benchmark::State& state) {
 }
 BENCHMARK(ShowTimeRow1);
 
-// ShowTime and the repaint the event loop then does: only the digits that changed
-// (mostly the two fraction digits) are painted and flushed.
+// ShowTime and a pass of the event loop after it, which must find nothing left to
+// paint: the whole cost of a tick besides the wake-up.
 void ShowTimeRow1WithRepaint(benchmark::State& state) {
     ShownMainWindow w;
     std::int32_t runTime = 0;

@@ -31,8 +31,9 @@ TEST_F(MainWindow, FirstStartShowsTheDesignState) {
     const MainWindowUi& ui = window->ui;
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Kronalt  3.0"));
     EXPECT_EQ(window->pos(), QPoint(0, 0));
-    EXPECT_EQ(window->size(), QSize(800, 418));
-    EXPECT_EQ(window->minimumSize(), QSize(800, 418));
+    // 800 x 418 outside a usual frame.
+    EXPECT_EQ(window->size(), QSize(792, 383));
+    EXPECT_EQ(window->minimumSize(), QSize(792, 383));
     EXPECT_FALSE(ui.sbRet->isVisible());
     EXPECT_EQ(ui.LedModus->ledColor(), TLed::LedColor::Red);
     EXPECT_EQ(ui.LabelModus->text(), QStringLiteral("&Hand"));

@@ -161,10 +161,9 @@ TEST_F(RunEndToEnd, RunClosedWhileGoingContinuesFromItsFirstStartAfterARestart) 
     passTime(20'000);
     QTest::mouseClick(window->ui.bSTOP, Qt::LeftButton);
 
-    // The resumed run's first lap counts from the recomputed start, as a resumed run
-    // cannot know when its last split before the end was taken.
+    // The resumed run's first lap counts from its last split line in the protocol.
     EXPECT_EQ(backupFile(), linesBeforeTheEnd + windows1252Lines({
-                                                    "H  Split :     5.00,00   3. 5.00,00",
+                                                    "H  Split :     5.00,00   3. 2.50,00",
                                                     "H  Stopp :     5.20,00   4.   20,00",
                                                 }));
     EXPECT_EQ(shownTime(1), QStringLiteral("00:05.20,00"));

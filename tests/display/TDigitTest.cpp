@@ -91,6 +91,43 @@ TEST(TDigit, EverySetterRepaintsOnlyOnARealChange) {
     }
 }
 
+TEST(TDigit, AValueWithTheSameSegmentsIsNotPaintedAgain) {
+    TDigit digit;
+    digit.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&digit));
+    EXPECT_EQ(paintsCausedBy(digit, [&] { digit.setValue(10); }), 0);
+    EXPECT_EQ(digit.value(), 10);
+    EXPECT_EQ(paintsCausedBy(digit, [&] { digit.setValue(1); }), 1);
+}
+
+TEST(TDigit, AChangedFaceIsReportedAndLeftToTheCallerToPaint) {
+    TDigit digit;
+    digit.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&digit));
+    const struct {
+        int value;
+        TColor colorOn;
+        bool looksDifferent, colorOnChanged;
+    } faces[] = {
+        {0, Colors::clYellow, false, false},
+        {10, Colors::clYellow, false, false}, // drawn like 0
+        {4, Colors::clYellow, true, false},
+        {4, Colors::clDarkGray, true, true},
+    };
+    for (const auto& face : faces) {
+        TDigit::FaceChange change;
+        EXPECT_EQ(
+            paintsCausedBy(digit, [&] { change = digit.changeFace(face.value, face.colorOn); }), 0)
+            << face.value;
+        EXPECT_EQ(change.looksDifferent, face.looksDifferent) << face.value;
+        EXPECT_EQ(change.colorOnChanged, face.colorOnChanged) << face.value;
+        EXPECT_EQ(digit.value(), face.value);
+        EXPECT_EQ(digit.colorOn(), face.colorOn);
+    }
+    // The new colour is drawn from then on, not an old picture.
+    EXPECT_EQ(digit.grab().toImage().pixelColor(42, 22), Colors::toQColor(Colors::clDarkGray));
+}
+
 class TDigitPixels : public testing::Test {
 protected:
     static constexpr TColor lit = Colors::clRed;

@@ -443,3 +443,34 @@ TEST_F(RunControllerTest, AFailedBackupWriteRaisesNoBoxAndLosesNoCommand) {
 }
 
 } // namespace
+
+TEST_F(RunControllerTest, ResetSelectsTheNameSoTheNextNameReplacesIt) {
+    w.showActive();
+    w.editStartN->setFocus();
+    QTest::keyClicks(w.editStartN, QStringLiteral("Anna"));
+    w.mStart->trigger();
+    w.mStop->trigger();
+    w.mReset->trigger();
+    ASSERT_TRUE(w.editStartN->hasFocus());
+    EXPECT_EQ(w.editStartN->selectedText(), QStringLiteral("Anna"));
+    QTest::keyClicks(w.editStartN, QStringLiteral("Berta"));
+    w.mStart->trigger();
+    EXPECT_EQ(w.protocolLines().filter(QStringLiteral("Nr. :")).constLast(),
+              QStringLiteral("     Nr. : 2 Berta"));
+}
+
+TEST_F(RunControllerTest, NumberTypedInTheNameFieldIsAppliedOnce) {
+    w.showActive();
+    w.editStartN->setFocus();
+    QTest::keyClicks(w.editStartN, QStringLiteral("33"));
+    QTest::keyClick(w.editStartN, Qt::Key_Return);
+    w.mStart->trigger();
+    w.mStop->trigger();
+    w.mReset->trigger(); // advances to 34 and gives the untouched field the focus
+    EXPECT_EQ(w.seStartN->value(), 34);
+    w.LedSignal->setFocus();
+    EXPECT_EQ(w.seStartN->value(), 34) << "leaving the untouched field takes nothing back";
+    w.mStart->trigger();
+    EXPECT_EQ(w.protocolLines().filter(QStringLiteral("Nr. :")).constLast(),
+              QStringLiteral("     Nr. : 34 33"));
+}

@@ -1,9 +1,12 @@
 #include "settings/StampTime.h"
 #include "support/ModalDialogDriver.h"
+#include "timing/ResumedRun.h"
 #include "timing/RunWindow.h"
 #include "timing/TFormTimer.h"
+#include "timing/TimeText.h"
 
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -108,8 +111,71 @@ TEST_F(RunRecoveryTest, ResumedRunContinuesItsSplitCount) {
     EXPECT_EQ(w.controller->fields().SplitCount, 2);
     w.platform.ticks.advance(10'000);
     w.mLAP->trigger();
-    // The lap is measured from the recomputed start, as the last split's tick is lost.
+    // No split line in the protocol: the lap is measured from the recomputed start.
     EXPECT_EQ(w.protocolLines().constLast(), QStringLiteral("H  Split :     1.40,00   3. 1.40,00"));
+}
+
+TEST_F(RunRecoveryTest, FirstLapAfterResumeRunsFromTheLastSplitLine) {
+    w.protocol->setLines(
+        {QStringLiteral("     Nr. : 2 Otto"), QStringLiteral("H  Start : 00:00.00,00   8:00.00"),
+         QStringLiteral("H  Split :     5.00,00   1.    0,00"),
+         QStringLiteral("H  Stopp :     6.00,00   2. 1.00,00"), QString(),
+         QStringLiteral("     Nr. : 3 Anna"), QStringLiteral("H  Start : 00:00.00,00   9:05.03"),
+         QStringLiteral("H  Split :       20,00   1.    0,00"),
+         QStringLiteral("A  Split :     1.05,43   2.   45,43")});
+    answerRecovery(2, true);
+    w.platform.ticks.advance(10'000);
+    w.mLAP->trigger();
+    EXPECT_EQ(w.protocolLines().constLast(), QStringLiteral("H  Split :     1.40,00   3.   34,57"));
+}
+
+TEST(ResumedRunText, TimeTextsReadBackAndOnlyTheLastRunsSplitsCount) {
+    for (const int acc : {0, 1, 2})
+        for (const std::int32_t ms : {0, 10, 990, 5000, 65430, 3723040, 36000000, 359999990}) {
+            const std::int32_t cut = acc == 0 ? ms / 1000 * 1000 : acc == 1 ? ms / 100 * 100 : ms;
+            EXPECT_EQ(TextToTime(TimeToText(ms, acc)), cut) << ms << " ms at " << acc;
+        }
+    for (const char* text : {"", "x", "1:2:3", "1,234", "12.3.4"})
+        EXPECT_EQ(TextToTime(QString::fromLatin1(text)), std::nullopt) << text;
+
+    const QStringList stoppedRun = {QStringLiteral("H  Start : 00:00.00,00   8:00.00"),
+                                    QStringLiteral("H  Split :     5.00,00   1.    0,00"),
+                                    QString(), QStringLiteral("H  Start : 00:00.00,00   9:00.00")};
+    EXPECT_EQ(LastSplitRunTime(stoppedRun), std::nullopt) << "the split of an earlier run";
+    EXPECT_EQ(LastSplitRunTime({}), std::nullopt);
+}
+
+TEST_F(RunRecoveryTest, AStartTooLongAgoIsNotOfferedAndItsAgeIsShown) {
+    const struct {
+        qint64 secondsBack;
+        const char* shownTime; // nullptr: not offered
+    } cases[] = {
+        {98 * 3600, "98:00.00,00"},
+        {99 * 3600 + 1, nullptr},
+        {100 * 3600 + 90, nullptr},       // would wrap to 1.30,00
+        {30 * 86400 + 4 * 3600, nullptr}, // beyond a 32-bit millisecond count
+    };
+    for (const auto& c : cases) {
+        w.platform.wallClock.value = start.addSecs(c.secondsBack);
+        QString message;
+        if (c.shownTime) {
+            answerRecovery(0, false);
+            EXPECT_EQ(shownTime, QString::fromLatin1(c.shownTime)) << c.secondsBack;
+            continue;
+        }
+        whenModalShows<QMessageBox>([&message](QMessageBox& box) {
+            message = box.text();
+            box.accept();
+        });
+        w.Drucker1->trigger();
+        EXPECT_TRUE(message.contains(QStringLiteral("zurück"))) << c.secondsBack;
+        EXPECT_TRUE(w.mStart->isEnabled());
+        EXPECT_EQ(w.storedStamp(), DateTimeToOleDate(start)) << "the stamp stays stored";
+        EXPECT_TRUE(w.sbRet->isVisibleTo(&w.window));
+    }
+    EXPECT_EQ(TooOldToResumeText(30LL * 86'400'000 + 4 * 3'600'000),
+              QStringLiteral("Der gespeicherte Start liegt 30 Tage und 4 Stunden zurück.\n"
+                             "Ein Lauf über 99 Stunden kann nicht fortgesetzt werden."));
 }
 
 TEST_F(RunRecoveryTest, RefusedRecoveryCanBeOfferedAgainLater) {

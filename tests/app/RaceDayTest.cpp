@@ -1,0 +1,95 @@
+// What an operator sees of the frame on a race day: captions, window size, the date
+// panel and texts that fit their controls.
+#include "app/TFormMain.h"
+#include "app/WindowFrame.h"
+#include "controls/TBitBtnWithColor.h"
+#include "settings/SettingsStore.h"
+#include "support/FakePlatform.h"
+#include "timing/RunRecovery.h"
+#include "timing/TFormTimer.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStyle>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class RaceDay : public ::testing::Test {
+protected:
+    RaceDay() {
+        fake.wallClock.value = QDateTime(QDate(2025, 12, 14), QTime(18, 5, 59));
+        window = std::make_unique<TFormMain>(fake.platform());
+        window->show();
+    }
+
+    FakePlatform fake;
+    std::unique_ptr<TFormMain> window;
+};
+
+TEST_F(RaceDay, CaptionsCarryNoApplicationSuffix) {
+    // X11 appends a display name that was set to every caption; the title is the
+    // application's name alone, so nothing is set that could be appended.
+    const QString name = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QStringLiteral("Probe"));
+    const QString displayName = QGuiApplication::applicationDisplayName();
+    QCoreApplication::setApplicationName(name);
+    EXPECT_EQ(displayName, QStringLiteral("Probe"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("Kronalt"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Kronalt  3.0"));
+}
+
+TEST_F(RaceDay, StoredWidthAndHeightAreTheOuterSize) {
+    EXPECT_EQ(OuterSizeForClient(window->size()), QSize(800, 418));
+    // The columns fill the client area: no strip under the run buttons.
+    const QWidget* runButtons = window->ui.bSTART->parentWidget();
+    EXPECT_GE(runButtons->mapTo(window.get(), QPoint(0, runButtons->height())).y(),
+              window->height() - 3);
+
+    Settings stored;
+    stored.window = QRect(10, 20, 1000, 600);
+    FakePlatform other;
+    const QString keyPath = SettingsKeyPath(other.location.baseName());
+    SaveSettings(other.registry, keyPath, stored);
+    auto reopened = std::make_unique<TFormMain>(other.platform());
+    EXPECT_EQ(OuterSizeForClient(reopened->size()), QSize(1000, 600));
+    reopened.reset(); // saves the settings
+    Settings saved;
+    LoadSettings(other.registry, keyPath, saved);
+    EXPECT_EQ(saved.window.size(), QSize(1000, 600))
+        << "saved as it was read, not growing or shrinking from one start to the next";
+}
+
+TEST_F(RaceDay, DatePanelShowsTheGermanShortDateAndTimeWhateverTheLocale) {
+    for (const QLocale::Language language : {QLocale::C, QLocale::English, QLocale::German}) {
+        QLocale::setDefault(QLocale(language));
+        window->TimerDateTimer();
+        EXPECT_EQ(window->ui.PanelDate->text(), QStringLiteral("14.12.2025   18:05")) << language;
+    }
+    QLocale::setDefault(QLocale::system());
+    EXPECT_EQ(DatePanelText(QDateTime(QDate(2026, 1, 2), QTime(9, 4, 1))),
+              QStringLiteral("02.01.2026   09:04"));
+}
+
+TEST_F(RaceDay, TextsFitTheirControlsInTheMetricTwinOfTheOriginalFace) {
+    const MainWindowUi& ui = window->ui;
+    EXPECT_EQ(QFontInfo(ui.bCFG->font()).family(), QStringLiteral("Liberation Sans"));
+    const int buttonMargin = ui.bCFG->style()->pixelMetric(QStyle::PM_ButtonMargin);
+    EXPECT_LE(ui.bCFG->fontMetrics().horizontalAdvance(ui.bCFG->text()),
+              ui.bCFG->width() - 2 * buttonMargin)
+        << "Einstellungen";
+
+    TFormTimer& dialog = *window->recovery().FormTimer();
+    EXPECT_EQ(QFontInfo(dialog.Label1->font()).family(), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(dialog.Label1->font().pixelSize(), window->font().pixelSize())
+        << "the main window's face";
+    EXPECT_LE(dialog.Label1->x() + dialog.Label1->sizeHint().width(), dialog.seLaps->x())
+        << "Splitanzahl:";
+    EXPECT_EQ(QFontInfo(dialog.strTimer->font()).family(), QStringLiteral("Liberation Sans"));
+}
+
+} // namespace
