@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test.
+# Installs what is missing, builds everything, checks the Debian package built from
+# that build (installed, started once headless), then runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh --tests
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKRONALT_WERROR=ON
 cmake --build build
+bash scripts/package-check.sh build
 ctest --test-dir build --output-on-failure
