@@ -285,8 +285,8 @@ protected:
         };
         QObject::connect(&w.window->run(), &RunController::commandGiven, w.window.get(),
                          [this](RunCommand command) {
-                             const bool barrier = w.window->run().barrierEventActive();
-                             given.push_back(std::string(barrier ? "A " : "H ") + name(command));
+                             const bool byBarrier = w.window->run().barrierEventActive();
+                             given.push_back(std::string(byBarrier ? "A " : "H ") + name(command));
                          });
     }
 
