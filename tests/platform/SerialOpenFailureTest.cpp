@@ -9,7 +9,7 @@
 namespace {
 
 const SerialPortInfo usbAdapter{QStringLiteral("/dev/ttyUSB0"), QStringLiteral("CP2102"), true,
-                                false};
+                                false, {}};
 const SerialDeviceAccess notInDialout{QStringLiteral("dialout"), false};
 
 TEST(SerialOpenFailureTest, NamesDeviceCauseAndRemedy) {
