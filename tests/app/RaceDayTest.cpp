@@ -51,16 +51,17 @@ TEST_F(RaceDay, StoredWidthAndHeightAreTheOuterSize) {
               window->height() - 3);
 
     Settings stored;
-    stored.window = QRect(10, 20, 1000, 600);
+    // Within the offscreen screen (800 x 600), so that holding the window to the screens changes nothing.
+    stored.window = QRect(10, 20, 800, 500);
     FakePlatform other;
     const QString keyPath = SettingsKeyPath(other.location.baseName());
     SaveSettings(other.registry, keyPath, stored);
     auto reopened = std::make_unique<TFormMain>(other.platform());
-    EXPECT_EQ(OuterSizeForClient(reopened->size()), QSize(1000, 600));
+    EXPECT_EQ(OuterSizeForClient(reopened->size()), QSize(800, 500));
     reopened.reset(); // saves the settings
     Settings saved;
     LoadSettings(other.registry, keyPath, saved);
-    EXPECT_EQ(saved.window.size(), QSize(1000, 600))
+    EXPECT_EQ(saved.window.size(), QSize(800, 500))
         << "saved as it was read, not growing or shrinking from one start to the next";
 }
 
