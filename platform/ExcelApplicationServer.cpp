@@ -1,13 +1,15 @@
 #include "platform/ExcelApplicationServer.h"
 
+#include "platform/BuiltInAutomation.h"
 #include "platform/DispatchObject.h"
 #include "platform/NumberedFile.h"
 #include "platform/Shell.h"
 #include "platform/SpreadsheetSheet.h"
 #include "platform/XlsxFile.h"
 
+#include <QApplication>
 #include <QDir>
-#include <QStandardPaths>
+#include <QMessageBox>
 #include <QUrl>
 #include <utility>
 #include <vector>
@@ -183,7 +185,8 @@ void ExcelApplicationServer::Instance::writeChangedWorkbooks() {
         try {
             write(*workbook);
         } catch (const std::exception& error) {
-            reportFailure_(QString::fromLocal8Bit(error.what()));
+            reportFailure_(QStringLiteral("Die Arbeitsmappe konnte nicht gespeichert werden:\n") +
+                           QString::fromLocal8Bit(error.what()));
         }
     }
 }
@@ -195,8 +198,9 @@ void ExcelApplicationServer::Instance::write(Workbook& workbook) {
         });
     workbook.changed = false;
     if (visible_ && !shell_.openUrl(QUrl::fromLocalFile(path)))
-        reportFailure_(QDir::toNativeSeparators(path) +
-                       QStringLiteral(": no program to open it with"));
+        reportFailure_(QStringLiteral("Die Arbeitsmappe wurde gespeichert, lässt sich aber nicht "
+                                      "öffnen:\n") +
+                       QDir::toNativeSeparators(path));
 }
 
 ExcelApplicationServer::ExcelApplicationServer(Shell& shell, QString documentsFolder,
@@ -217,6 +221,13 @@ std::shared_ptr<AutomationObject> ExcelApplicationServer::attach() {
     return running_->connect();
 }
 
-QString ExcelApplicationServer::userDocumentsFolder() {
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+void ExcelApplicationServer::registerWith(BuiltInAutomation& automation) {
+    automation.registerServer(
+        QString::fromLatin1(programmaticId), [this] { return create(); },
+        [this] { return attach(); });
+}
+
+void ExcelApplicationServer::showFailure(const QString& message) {
+    QMessageBox::warning(QApplication::activeWindow(), QApplication::applicationDisplayName(),
+                         message);
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+class BuiltInAutomation;
 class Shell;
 
 // The spreadsheet server "Excel.Application" of this machine. Its workbooks live in
@@ -38,9 +39,11 @@ public:
     std::shared_ptr<AutomationObject> create();
     // Connects to the running instance; throws EAutomationError when none runs.
     std::shared_ptr<AutomationObject> attach();
+    // Makes create() and attach() reachable as "Excel.Application".
+    void registerWith(BuiltInAutomation& automation);
 
-    // The user's documents folder of the desktop.
-    static QString userDocumentsFolder();
+    // The report of the real program: a message box.
+    static void showFailure(const QString& message);
 
     class Instance;
 

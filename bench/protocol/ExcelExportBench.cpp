@@ -1,8 +1,9 @@
 // Exporting a long day's protocol, 50 000 lines, to a real .xlsx workbook: the
 // conversion, the built-in spreadsheet server and the file it writes on release.
+#include "platform/BuiltInAutomation.h"
 #include "platform/ExcelApplicationServer.h"
-#include "platform/Shell.h"
 #include "protocol/ExcelExport.h"
+#include "support/FakePlatform.h"
 
 #include <QObject>
 #include <QTemporaryDir>
@@ -28,27 +29,13 @@ QStringList protocol(int count) {
     return lines;
 }
 
-class NoShell final : public Shell {
-public:
-    bool openUrl(const QUrl&) override { return true; }
-};
-
-class ExcelOnly final : public Automation {
-public:
-    explicit ExcelOnly(ExcelApplicationServer& server) : server_(server) {}
-    std::shared_ptr<AutomationObject> create(const QString&) override { return server_.create(); }
-    std::shared_ptr<AutomationObject> attach(const QString&) override { return server_.attach(); }
-
-private:
-    ExcelApplicationServer& server_;
-};
-
 void BM_ExportProtocolToXlsx(benchmark::State& state) {
     const QStringList lines = protocol(protocolLines);
     QTemporaryDir documents;
-    NoShell shell;
+    RecordingShell shell;
     ExcelApplicationServer server(shell, documents.path(), [](const QString&) {});
-    ExcelOnly automation(server);
+    BuiltInAutomation automation;
+    server.registerWith(automation);
     QObject owner;
     for (auto _ : state)
         ExportProtocolToExcel(lines, automation, &owner);

@@ -1,8 +1,9 @@
 // The export end to end: the protocol through the conversion into the built-in
 // spreadsheet server, the .xlsx it writes read back by openpyxl.
+#include "platform/BuiltInAutomation.h"
 #include "platform/ExcelApplicationServer.h"
-#include "platform/Shell.h"
 #include "protocol/ExcelExport.h"
+#include "support/FakePlatform.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -14,22 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class NoShell final : public Shell {
-public:
-    bool openUrl(const QUrl&) override { return true; }
-};
-
-// The spreadsheet server as the only automation server there is.
-class ExcelOnly final : public Automation {
-public:
-    explicit ExcelOnly(ExcelApplicationServer& server) : server_(server) {}
-    std::shared_ptr<AutomationObject> create(const QString&) override { return server_.create(); }
-    std::shared_ptr<AutomationObject> attach(const QString&) override { return server_.attach(); }
-
-private:
-    ExcelApplicationServer& server_;
-};
 
 // The first sheet of the workbook as openpyxl reads it.
 QJsonObject readWithOpenpyxl(const QString& path) {
@@ -53,11 +38,12 @@ TEST(ExcelWorkbookTest, TheWorkbookHoldsTheProtocolsWordsRowByRowAsText) {
         QStringLiteral("Stopp   H  1.05,43"),
     };
     QTemporaryDir documents;
-    NoShell shell;
+    RecordingShell shell;
     QStringList failures;
-    ExcelApplicationServer server(shell, documents.path(),
-                                  [&failures](const QString& message) { failures.append(message); });
-    ExcelOnly automation(server);
+    ExcelApplicationServer server(
+        shell, documents.path(), [&failures](const QString& message) { failures.append(message); });
+    BuiltInAutomation automation;
+    server.registerWith(automation);
     QObject owner;
 
     ExportProtocolToExcel(protocol, automation, &owner);
