@@ -26,7 +26,7 @@ TEST_F(ExcelExportCommand, TheToolButtonAndThePopupItemExportTheProtocol) {
     const auto exported = [this] {
         const QStringList log = fake.automation.log();
         fake.automation.clearLog();
-        return log.contains("Excel.Application.Cells(2, 3) = \"1.05,43\"") &&
+        return log.contains("Excel.Application.Cells(2, 4) = \"1.05.43\"") &&
                log.contains("Excel.Application.Cells(1, 4) = \"Anna\"") &&
                log.endsWith("release Excel.Application");
     };
