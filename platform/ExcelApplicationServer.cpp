@@ -226,8 +226,3 @@ void ExcelApplicationServer::registerWith(BuiltInAutomation& automation) {
         QString::fromLatin1(programmaticId), [this] { return create(); },
         [this] { return attach(); });
 }
-
-void ExcelApplicationServer::showFailure(const QString& message) {
-    QMessageBox::warning(QApplication::activeWindow(), QApplication::applicationDisplayName(),
-                         message);
-}

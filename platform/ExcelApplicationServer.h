@@ -42,9 +42,6 @@ public:
     // Makes create() and attach() reachable as "Excel.Application".
     void registerWith(BuiltInAutomation& automation);
 
-    // The report of the real program: a message box.
-    static void showFailure(const QString& message);
-
     class Instance;
 
 private:

@@ -36,6 +36,5 @@ private:
     PosixSerialPorts serialPorts_;
     // The built-in automation servers; each is registered in the constructor.
     BuiltInAutomation automation_;
-    ExcelApplicationServer excel_{shell_, location_.documentsFolder(),
-                                  &ExcelApplicationServer::showFailure};
+    ExcelApplicationServer excel_{shell_, location_.documentsFolder(), &ShowDesktopWarning};
 };
