@@ -7,9 +7,7 @@
 #include "platform/SpreadsheetSheet.h"
 #include "platform/XlsxFile.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QMessageBox>
 #include <QUrl>
 #include <utility>
 #include <vector>
