@@ -15,6 +15,7 @@
 #include "platform/ApplicationLocation.h"
 #include "platform/Shell.h"
 #include "platform/WallClock.h"
+#include "protocol/ExcelExport.h"
 #include "protocol/ProtocolFileCommands.h"
 #include "protocol/ProtocolPane.h"
 #include "protocol/WordExport.h"
@@ -105,6 +106,8 @@ void TFormMain::wireCommands() {
     connect(ui.Hand1, &QAction::triggered, this, &TFormMain::Hand1Click);
     connect(ui.Modus1, &QAction::triggered, this, &TFormMain::LedModusClick);
     connect(ui.LedModus, &TLed::clicked, this, &TFormMain::LedModusClick);
+    connect(ui.bExcel, &QToolButton::clicked, this, &TFormMain::exportexcel1Click);
+    connect(ui.exportexcel1, &QAction::triggered, this, &TFormMain::exportexcel1Click);
     connect(ui.Memo1, &QWidget::customContextMenuRequested, this, [this](const QPoint& place) {
         ui.PopupMenuProtokol->popup(ui.Memo1->viewport()->mapToGlobal(place));
     });
@@ -126,6 +129,12 @@ void TFormMain::createFileCommands() {
                              ui.bWord, ui.bDelete, ui.Selectall1, ui.mCut, ui.CopytoClipboard1,
                              ui.exporttoWord1},
         *protocol_, *wordExport_, platform_.wallClock, platform_.location.documentsFolder(), ask);
+}
+
+// Failures once the spreadsheet program is reached end the export with the standard
+// error report; the cells written so far stay in the workbook.
+void TFormMain::exportexcel1Click() {
+    runGuarded([this] { ExportProtocolToExcel(protocol_->lines(), platform_.automation, this); });
 }
 
 void TFormMain::FormCreate() {

@@ -57,6 +57,7 @@ public:
     void Hand1Click();
     void LedModusClick();
     void TimerDateTimer();
+    void exportexcel1Click();
     // Whether the window may close now; asks "Beenden?" when there is anything to lose.
     bool FormCloseQuery();
     // The red line below the protocol: the backup's last failure, hidden when empty.

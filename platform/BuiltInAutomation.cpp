@@ -3,8 +3,9 @@
 #include <exception>
 #include <utility>
 
-void BuiltInAutomation::registerServer(const QString& programmaticId, ServerStart start) {
-    servers_.insert_or_assign(programmaticId, std::move(start));
+void BuiltInAutomation::registerServer(const QString& programmaticId, ServerStart start,
+                                       ServerAttach attach) {
+    servers_.insert_or_assign(programmaticId, Server{std::move(start), std::move(attach)});
 }
 
 std::shared_ptr<AutomationObject> BuiltInAutomation::create(const QString& programmaticId) {
@@ -15,7 +16,7 @@ std::shared_ptr<AutomationObject> BuiltInAutomation::create(const QString& progr
 
     std::shared_ptr<AutomationObject> instance;
     try {
-        instance = server->second();
+        instance = server->second.start();
     } catch (const EAutomationError&) {
         throw;
     } catch (const std::exception& error) {
@@ -31,6 +32,11 @@ std::shared_ptr<AutomationObject> BuiltInAutomation::create(const QString& progr
 }
 
 std::shared_ptr<AutomationObject> BuiltInAutomation::attach(const QString& programmaticId) {
+    const auto server = servers_.find(programmaticId);
+    if (server != servers_.end() && server->second.attach) {
+        if (std::shared_ptr<AutomationObject> instance = server->second.attach())
+            return instance;
+    }
     const auto entry = running_.find(programmaticId);
     if (entry != running_.end()) {
         if (std::shared_ptr<AutomationObject> instance = entry->second.lock())

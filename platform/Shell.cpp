@@ -35,3 +35,8 @@ void HelpWindowViewer::showContents(const QString& helpFile) {
     window_->raise();
     window_->activateWindow();
 }
+
+void ShowDesktopWarning(const QString& message) {
+    QMessageBox::warning(QApplication::activeWindow(), QApplication::applicationDisplayName(),
+                         message);
+}

@@ -2,6 +2,7 @@
 
 #include "platform/ApplicationLocation.h"
 #include "platform/BuiltInAutomation.h"
+#include "platform/ExcelApplicationServer.h"
 #include "platform/FileRegistry.h"
 #include "platform/Platform.h"
 #include "platform/PosixSerialPorts.h"
@@ -13,7 +14,10 @@
 // The real platform of this machine.
 class SystemPlatform {
 public:
-    SystemPlatform() { registerWordBasic(automation_, shell_, location_); }
+    SystemPlatform() {
+        registerWordBasic(automation_, shell_, location_);
+        excel_.registerWith(automation_);
+    }
     SystemPlatform(const SystemPlatform&) = delete;
     SystemPlatform& operator=(const SystemPlatform&) = delete;
 
@@ -32,4 +36,5 @@ private:
     PosixSerialPorts serialPorts_;
     // The built-in automation servers; each is registered in the constructor.
     BuiltInAutomation automation_;
+    ExcelApplicationServer excel_{shell_, location_.documentsFolder(), &ShowDesktopWarning};
 };

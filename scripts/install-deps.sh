@@ -18,6 +18,7 @@ test_packages=(
   clang-format
   desktop-file-utils appstream librsvg2-bin
   libreoffice-writer-nogui
+  python3-openpyxl poppler-utils
 )
 
 packages=("${build_packages[@]}")

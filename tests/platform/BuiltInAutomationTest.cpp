@@ -74,3 +74,21 @@ TEST(BuiltInAutomation, EveryFailureToCreateIsAnAutomationErrorWithAText) {
     EXPECT_EQ(failureText([&] { automation.attach(QStringLiteral("Broken.Server")); }),
               "No running instance of Broken.Server");
 }
+
+TEST(BuiltInAutomation, AServerThatKeepsRunningByItselfIsAttachedThroughItsOwnAttach) {
+    BuiltInAutomation automation;
+    const auto keptRunning = std::make_shared<IdleServer>();
+    bool running = false;
+    automation.registerServer(
+        serverId, [] { return std::make_shared<IdleServer>(); },
+        [&]() -> std::shared_ptr<AutomationObject> {
+            if (!running)
+                throw EAutomationError("Test.Server is not running");
+            return keptRunning;
+        });
+
+    EXPECT_EQ(failureText([&] { automation.attach(serverId); }), "Test.Server is not running");
+    running = true;
+    automation.create(serverId).reset();
+    EXPECT_EQ(automation.attach(serverId), keptRunning);
+}
