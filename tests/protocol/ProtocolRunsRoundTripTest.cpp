@@ -135,6 +135,6 @@ TEST_P(RoundTrip, ASplitLimitAndAResumedRunAreRecognised) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Resolutions, RoundTrip, ::testing::Values(0, 1, 2),
-                         [](const auto& info) { return "Acc" + std::to_string(info.param); });
+                         [](const auto& resolution) { return "Acc" + std::to_string(resolution.param); });
 
 } // namespace
