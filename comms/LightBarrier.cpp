@@ -9,21 +9,19 @@
 
 #include <QLabel>
 
-LightBarrier::LightBarrier(const LightBarrierControls& controls, TComPort& ComPort,
-                           RunController& run, DeadTimeLock& lock, const Settings& settings,
-                           QObject* parent)
-    : QObject(parent), c_(controls), ComPort_(ComPort), run_(run), lock_(lock),
-      settings_(settings) {
+LightBarrier::LightBarrier(const LightBarrierControls& controls, TComPort& port, RunController& run,
+                           DeadTimeLock& lock, const Settings& settings, QObject* parent)
+    : QObject(parent), c_(controls), ComPort(port), run_(run), lock_(lock), settings_(settings) {
     // Every start of a run locks the barrier, by hand or by the barrier itself.
     connect(&run_, &RunController::runStarted, &lock_, &DeadTimeLock::lockForRun);
     connect(&lock_, &DeadTimeLock::expired, this, &LightBarrier::TimerGesperrtTimer);
-    ComPort_.OnDSR = [this](QObject*) { ComPortDSR(); };
-    ComPort_.OnOpen = [this](QObject*) { ComPortOpen(); };
-    ComPort_.OnClose = [this](QObject*) { ComPortClose(); };
+    ComPort.OnDSR = [this](QObject*) { ComPortDSR(); };
+    ComPort.OnOpen = [this](QObject*) { ComPortOpen(); };
+    ComPort.OnClose = [this](QObject*) { ComPortClose(); };
 }
 
 void LightBarrier::ComPortDSR() {
-    const std::uint32_t status = ComPort_.ModemStatus();
+    const std::uint32_t status = ComPort.ModemStatus();
     // The line went back before this handler read it: nothing changed, nothing happens.
     if (status == LastModemStatus)
         return;
@@ -82,12 +80,12 @@ void LightBarrier::StartDeadTimeLock() {
 }
 
 void LightBarrier::TimerGesperrtTimer() {
-    if (ComPort_.Connected() && isAutoMode())
+    if (ComPort.Connected() && isAutoMode())
         lock_.showFree();
 }
 
 bool LightBarrier::portConfigured() const {
-    return ComPort_.Port() != 0;
+    return ComPort.Port() != 0;
 }
 
 void LightBarrier::Auto1Click() {

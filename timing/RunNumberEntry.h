@@ -39,5 +39,5 @@ private:
     QLineEdit* editStartN;
     QSpinBox* seStartN;
     QAction* mReset;
-    QWidget* focusTarget;
+    QWidget* focusTarget_;
 };

@@ -37,13 +37,13 @@ public:
     // "Erneuern". Without a stored stamp there is no run to offer and nothing shows.
     void sbRetClick();
 
-    TFormTimer* FormTimer() const { return formTimer; }
+    TFormTimer* FormTimer() const { return formTimer_; }
 
 private:
-    RunController& controller;
-    const TickCounter& ticks;
-    const WallClock& wallClock;
-    Registry& registry;
-    QString settingsKeyPath;
-    TFormTimer* formTimer;
+    RunController& controller_;
+    const TickCounter& ticks_;
+    const WallClock& wallClock_;
+    Registry& registry_;
+    const QString settingsKeyPath_;
+    TFormTimer* const formTimer_;
 };

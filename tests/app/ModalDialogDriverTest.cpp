@@ -1,10 +1,12 @@
 // The driver that answers modal dialogs in the tests: a wrong or missing dialog
 // fails the test instead of hanging it.
-#include "app/TFDlgYesNo.h"
 #include "support/ModalDialogDriver.h"
+
+#include "app/TFDlgYesNo.h"
 
 #include <QEventLoop>
 #include <QMessageBox>
+#include <QPushButton>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 

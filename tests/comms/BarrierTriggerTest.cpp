@@ -319,9 +319,12 @@ protected:
         case Action::Key:
             QTest::keyClick(w.window.get(), step.key.key(), step.key.keyboardModifiers());
             break;
-        case Action::SetSplitLimit:
-            w.window->settings.SplitLimit = step.splitLimit;
+        case Action::SetSplitLimit: {
+            Settings changed = w.window->settings();
+            changed.SplitLimit = step.splitLimit;
+            w.window->applySettings(changed);
             break;
+        }
         }
     }
 
@@ -334,7 +337,7 @@ protected:
         EXPECT_EQ(w.protocolLines().mid(0, linesBefore.size()), linesBefore);
         EXPECT_FALSE(w.window->run().barrierEventActive());
 
-        const MainWindowUi& ui = w.window->ui;
+        const MainWindowUi& ui = w.window->ui();
         EXPECT_EQ(w.lock().isLocked(), expected.lock != Lock::Free);
         const bool shownFree = expected.lock == Lock::LockedShownFree ||
                                (expected.lock == Lock::Free && w.isAutoMode());
@@ -350,7 +353,7 @@ protected:
 
 TEST_P(BarrierTrigger, StepsGiveTheirCommandsAndLines) {
     const TriggerCase& testCase = GetParam();
-    ASSERT_TRUE(w.window->ComPort->Connected());
+    ASSERT_TRUE(w.window->comPort().Connected());
     ASSERT_TRUE(w.isAutoMode());
     if (testCase.mode == Mode::Hand)
         QTest::keyClick(w.window.get(), Qt::Key_A, Qt::AltModifier);
