@@ -107,9 +107,9 @@ void TFormMain::wireCommands() {
 
 // The file commands ask their questions with the shared confirmation dialog.
 void TFormMain::createFileCommands() {
-    wordExport_ = std::make_unique<WordExport>(platform_.automation, *protocol_,
-                                               platform_.wallClock, *ui_.exporttoWord1,
-                                               WordTemplatePath);
+    wordExport_ =
+        std::make_unique<WordExport>(platform_.automation, *protocol_, platform_.wallClock,
+                                     *ui_.exporttoWord1, WordTemplatePath);
     const AskYesNo ask = [this](const QString& question, QuestionFocus focus) {
         FDlgYesNo->Label1->setText(question);
         if (focus == QuestionFocus::No)
@@ -119,8 +119,8 @@ void TFormMain::createFileCommands() {
     fileCommands_ = new ProtocolFileCommands(
         *this,
         ProtocolFileControls{ui_.Memo1, ui_.PopupMenuProtokol, ui_.sbCLS, ui_.sbLoad, ui_.sbSave,
-                             ui_.bWord, ui_.bDelete, ui_.Selectall1, ui_.mCut,
-                             ui_.CopytoClipboard1, ui_.exporttoWord1},
+                             ui_.bWord, ui_.bDelete, ui_.Selectall1, ui_.mCut, ui_.CopytoClipboard1,
+                             ui_.exporttoWord1},
         *protocol_, *wordExport_, platform_.wallClock, platform_.location.documentsFolder(), ask);
 }
 

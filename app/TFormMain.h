@@ -47,6 +47,8 @@ public:
     // commands and the barrier read them at their next command, the dead time
     // applies from the next lock.
     void applySettings(const Settings& changed);
+    // The Word starting document the export begins from.
+    const QString& wordTemplatePath() const { return WordTemplatePath; }
     // Which of COM1 to COM16 were present at start-up.
     std::uint32_t availablePorts() const { return AvailablePorts; }
 

@@ -38,7 +38,8 @@ TEST_F(FileCommands, NewProtocolEmptiesThePaneOnlyOnYes) {
     window->ui().sbCLS->click();
     EXPECT_EQ(questions, QStringList(2, QStringLiteral("Zeitenprotokoll  löschen?")));
     EXPECT_TRUE(memo().document()->isEmpty());
-    for (const QAbstractButton* button : {window->ui().sbCLS, window->ui().sbSave, window->ui().bWord})
+    for (const QAbstractButton* button :
+         {window->ui().sbCLS, window->ui().sbSave, window->ui().bWord})
         EXPECT_FALSE(button->isEnabled());
     for (const QAction* item : {window->ui().Selectall1, window->ui().CopytoClipboard1,
                                 window->ui().exporttoWord1, window->ui().exportexcel1})

@@ -16,7 +16,7 @@ protected:
     }
 
     QString templateArgument() const {
-        return QStringLiteral("(\"") + window->WordTemplatePath + QStringLiteral("\")");
+        return QStringLiteral("(\"") + window->wordTemplatePath() + QStringLiteral("\")");
     }
     const QString insertedText =
         QStringLiteral("Word.Basic.Insert(\"Nr. 7  Läufer\r\n\r\n1.05,43\r\n\")");
@@ -35,7 +35,7 @@ TEST_F(WordExportTest, ShownUnderTheTimeStampedNameFromToolButtonAndPopupItem) {
         QStringLiteral("release Word.Basic"),
     };
     EXPECT_EQ(fake.automation.log(), expected);
-    EXPECT_EQ(window->WordTemplatePath, fake.location.folder() + QStringLiteral("Kronalt.doc"));
+    EXPECT_EQ(window->wordTemplatePath(), fake.location.folder() + QStringLiteral("Kronalt.doc"));
 
     fake.automation.clearLog();
     window->ui().exporttoWord1->trigger();
@@ -59,8 +59,8 @@ TEST_F(WordExportTest, SaveAsWordTypeExportsInTheBackgroundAndClosesOnEveryPath)
 TEST_F(WordExportTest, MissingStartingDocumentEndsTheCallsSilently) {
     fake.automation.failWhen(QStringLiteral("Word.Basic.FileOpen"));
     ErrorReportRecorder errors;
-    WordExport word(fake.automation, window->protocol(), fake.wallClock, *window->ui().exporttoWord1,
-                    window->WordTemplatePath);
+    WordExport word(fake.automation, window->protocol(), fake.wallClock,
+                    *window->ui().exporttoWord1, window->wordTemplatePath());
 
     word.ExportToWord(WordExport::Shown, QStringLiteral("a.doc"));
     EXPECT_EQ(fake.automation.log(),
@@ -95,8 +95,8 @@ TEST_F(WordExportTest, UnavailableOrUnclosableServerDisablesOnlyThePopupItem) {
 
     fake.automation.available.append(QStringLiteral("Word.Basic"));
     fake.automation.failWhen(QStringLiteral("Word.Basic.AppClose"));
-    WordExport word(fake.automation, window->protocol(), fake.wallClock, *window->ui().exporttoWord1,
-                    window->WordTemplatePath);
+    WordExport word(fake.automation, window->protocol(), fake.wallClock,
+                    *window->ui().exporttoWord1, window->wordTemplatePath());
     word.ExportToWord(WordExport::Background, QStringLiteral("c.doc"));
     EXPECT_FALSE(window->ui().exporttoWord1->isEnabled());
     EXPECT_TRUE(errors.messages.isEmpty());
