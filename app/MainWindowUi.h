@@ -18,6 +18,7 @@ class TimeDisplay;
 // The controls of the main window, built at their design places and sizes, the way
 // a form designer's generated code would. Behaviour lives elsewhere.
 struct MainWindowUi {
+    explicit MainWindowUi(QMainWindow* FormMain) { setupUi(FormMain); }
     void setupUi(QMainWindow* FormMain);
 
     // Top bar.

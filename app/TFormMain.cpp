@@ -29,52 +29,61 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QLocale>
 #include <QScreen>
+#include <QTimer>
+
+namespace {
+
+QTimer* makeTimer(QObject* owner, int interval, Qt::TimerType type = Qt::CoarseTimer) {
+    auto* timer = new QTimer(owner);
+    timer->setInterval(interval);
+    timer->setTimerType(type);
+    return timer;
+}
+
+} // namespace
 
 TFormMain::TFormMain(const Platform& platform, QWidget* parent)
-    : QMainWindow(parent),
-      // The key path is fixed first: the run commands keep it for the window's life.
-      SettingsKeyPath(::SettingsKeyPath(platform.location.baseName())), platform_(platform) {
-    ui.setupUi(this);
-    createTimers();
-    protocol_ = std::make_unique<ProtocolPane>(
-        *ui.Memo1,
-        ProtocolCommandControls{ui.sbCLS, ui.sbSave, ui.Selectall1, ui.CopytoClipboard1,
-                                ui.exportexcel1, ui.bExcel, ui.exporttoWord1, ui.bWord},
-        platform_.location.dataFolder());
+    : QMainWindow(parent), platform_(platform),
+      SettingsKeyPath(::SettingsKeyPath(platform.location.baseName())),
+      WordTemplatePath(platform.location.dataFile(QStringLiteral(".doc"))),
+      helpFile_(platform.location.pathWithExtension(QStringLiteral(".hlp"))),
+      TimerDate(makeTimer(this, 5000)), Clock(makeTimer(this, 10, Qt::PreciseTimer)),
+      ComPort(new TComPort(platform.serialPorts, platform.tickCounter, this)),
+      FDlgYesNo(new TFDlgYesNo(this)),
+      protocol_(std::make_unique<ProtocolPane>(
+          *ui_.Memo1,
+          ProtocolCommandControls{ui_.sbCLS, ui_.sbSave, ui_.Selectall1, ui_.CopytoClipboard1,
+                                  ui_.exportexcel1, ui_.bExcel, ui_.exporttoWord1, ui_.bWord},
+          platform.location.dataFolder())),
+      run_(new RunController(RunControls{ui_.bSTART, ui_.bLAP, ui_.bSTOP, ui_.bRESET, ui_.mStart,
+                                         ui_.mLAP, ui_.mStop, ui_.mReset, ui_.editStartN,
+                                         ui_.seStartN, ui_.bCFG, ui_.LedSignal, Clock, ui_.sbRet},
+                             *ui_.PanelTimer, *protocol_, platform.tickCounter, platform.wallClock,
+                             platform.registry, SettingsKeyPath, settings_, this)),
+      recovery_(new RunRecovery(this, *run_, platform.tickCounter, platform.wallClock,
+                                platform.registry, SettingsKeyPath, settings_)),
+      deadTimeLock_(new DeadTimeLock(ui_.LedSignal, ui_.LabelGesperrt, this)),
+      lightBarrier_(new LightBarrier(
+          LightBarrierControls{ui_.LedModus, ui_.LabelModus, ui_.LabelMadus2, ui_.LabelModeReason},
+          *ComPort, *run_, *deadTimeLock_, settings_, this)) {
     connect(&protocol_->backupWriter(), &BackupWriter::failureChanged, this,
             &TFormMain::ShowBackupStatus);
-    new MenuKeyPrecedence(this, ui.HideMenu1);
-    run_ = new RunController(RunControls{ui.bSTART, ui.bLAP, ui.bSTOP, ui.bRESET, ui.mStart,
-                                         ui.mLAP, ui.mStop, ui.mReset, ui.editStartN, ui.seStartN,
-                                         ui.bCFG, ui.LedSignal, Clock, ui.sbRet},
-                             *ui.PanelTimer, *protocol_, platform_.tickCounter, platform_.wallClock,
-                             platform_.registry, SettingsKeyPath, settings, this);
-    createLightBarrier();
+    new MenuKeyPrecedence(this, ui_.HideMenu1);
+    configureComPort();
     wireCommands();
     FormCreate();
     createSettingsDialog();
-    FDlgYesNo = new TFDlgYesNo(this);
     createFileCommands();
-    recovery_ = new RunRecovery(this, *run_, platform_.tickCounter, platform_.wallClock,
-                                platform_.registry, SettingsKeyPath, settings);
 }
 
 TFormMain::~TFormMain() {
     FormDestroy();
 }
 
-void TFormMain::createTimers() {
-    TimerDate = new QTimer(this);
-    TimerDate->setInterval(5000);
-    Clock = new QTimer(this);
-    Clock->setInterval(10);
-    Clock->setTimerType(Qt::PreciseTimer);
-}
-
-void TFormMain::createLightBarrier() {
-    ComPort = new TComPort(platform_.serialPorts, platform_.tickCounter, this);
+// The light barrier's line: 9600 bit/s, 5 data bits, no parity, one stop bit, no
+// handshake, DTR held on, DSR changes watched.
+void TFormMain::configureComPort() {
     ComPort->setBaudRate(TBaudRate::br9600);
     ComPort->setDataBits(5);
     ComPort->setParity(TParity::prNone);
@@ -85,38 +94,35 @@ void TFormMain::createLightBarrier() {
     ComPort->setReadBufSize(64);
     ComPort->setWriteBufSize(64);
     ComPort->setPort(0);
-    deadTimeLock_ = new DeadTimeLock(ui.LedSignal, ui.LabelGesperrt, this);
-    lightBarrier_ = new LightBarrier(
-        LightBarrierControls{ui.LedModus, ui.LabelModus, ui.LabelMadus2, ui.LabelModeReason},
-        *ComPort, *run_, *deadTimeLock_, settings, this);
 }
 
 void TFormMain::wireCommands() {
     connect(TimerDate, &QTimer::timeout, this, &TFormMain::TimerDateTimer);
-    connect(ui.bHelp, &QPushButton::clicked, this, &TFormMain::bHelpClick);
-    connect(ui.Hilfe1, &QAction::triggered, this, &TFormMain::bHelpClick);
-    connect(ui.mHilfe, &QAction::triggered, this, &TFormMain::bHelpClick);
-    connect(ui.bBeenden, &QPushButton::clicked, this, &TFormMain::bExitClick);
-    connect(ui.Beenden1, &QAction::triggered, this, &TFormMain::bExitClick);
-    connect(ui.bCFG, &QPushButton::clicked, this, &TFormMain::bCFGClick);
-    connect(ui.EinstellunGen1, &QAction::triggered, this, &TFormMain::bCFGClick);
-    connect(ui.sbRet, &QToolButton::clicked, this, &TFormMain::sbRetClick);
-    connect(ui.Drucker1, &QAction::triggered, this, &TFormMain::sbRetClick);
-    connect(ui.Auto1, &QAction::triggered, this, &TFormMain::Auto1Click);
-    connect(ui.Hand1, &QAction::triggered, this, &TFormMain::Hand1Click);
-    connect(ui.Modus1, &QAction::triggered, this, &TFormMain::LedModusClick);
-    connect(ui.LedModus, &TLed::clicked, this, &TFormMain::LedModusClick);
-    connect(ui.bExcel, &QToolButton::clicked, this, &TFormMain::exportexcel1Click);
-    connect(ui.exportexcel1, &QAction::triggered, this, &TFormMain::exportexcel1Click);
-    connect(ui.Memo1, &QWidget::customContextMenuRequested, this, [this](const QPoint& place) {
-        ui.PopupMenuProtokol->popup(ui.Memo1->viewport()->mapToGlobal(place));
+    connect(ui_.bHelp, &QPushButton::clicked, this, &TFormMain::bHelpClick);
+    connect(ui_.Hilfe1, &QAction::triggered, this, &TFormMain::bHelpClick);
+    connect(ui_.mHilfe, &QAction::triggered, this, &TFormMain::bHelpClick);
+    connect(ui_.bBeenden, &QPushButton::clicked, this, &TFormMain::bExitClick);
+    connect(ui_.Beenden1, &QAction::triggered, this, &TFormMain::bExitClick);
+    connect(ui_.bCFG, &QPushButton::clicked, this, &TFormMain::bCFGClick);
+    connect(ui_.EinstellunGen1, &QAction::triggered, this, &TFormMain::bCFGClick);
+    connect(ui_.sbRet, &QToolButton::clicked, this, &TFormMain::sbRetClick);
+    connect(ui_.Drucker1, &QAction::triggered, this, &TFormMain::sbRetClick);
+    connect(ui_.Auto1, &QAction::triggered, lightBarrier_, &LightBarrier::Auto1Click);
+    connect(ui_.Hand1, &QAction::triggered, lightBarrier_, &LightBarrier::Hand1Click);
+    connect(ui_.Modus1, &QAction::triggered, lightBarrier_, &LightBarrier::LedModusClick);
+    connect(ui_.LedModus, &TLed::clicked, lightBarrier_, &LightBarrier::LedModusClick);
+    connect(ui_.bExcel, &QToolButton::clicked, this, &TFormMain::exportexcel1Click);
+    connect(ui_.exportexcel1, &QAction::triggered, this, &TFormMain::exportexcel1Click);
+    connect(ui_.Memo1, &QWidget::customContextMenuRequested, this, [this](const QPoint& place) {
+        ui_.PopupMenuProtokol->popup(ui_.Memo1->viewport()->mapToGlobal(place));
     });
 }
 
 // The file commands ask their questions with the shared confirmation dialog.
 void TFormMain::createFileCommands() {
-    wordExport_ = std::make_unique<WordExport>(
-        platform_.automation, *protocol_, platform_.wallClock, *ui.exporttoWord1, WordTemplatePath);
+    wordExport_ =
+        std::make_unique<WordExport>(platform_.automation, *protocol_, platform_.wallClock,
+                                     *ui_.exporttoWord1, WordTemplatePath);
     const AskYesNo ask = [this](const QString& question, QuestionFocus focus) {
         FDlgYesNo->Label1->setText(question);
         if (focus == QuestionFocus::No)
@@ -125,9 +131,9 @@ void TFormMain::createFileCommands() {
     };
     fileCommands_ = new ProtocolFileCommands(
         *this,
-        ProtocolFileControls{ui.Memo1, ui.PopupMenuProtokol, ui.sbCLS, ui.sbLoad, ui.sbSave,
-                             ui.bWord, ui.bDelete, ui.Selectall1, ui.mCut, ui.CopytoClipboard1,
-                             ui.exporttoWord1},
+        ProtocolFileControls{ui_.Memo1, ui_.PopupMenuProtokol, ui_.sbCLS, ui_.sbLoad, ui_.sbSave,
+                             ui_.bWord, ui_.bDelete, ui_.Selectall1, ui_.mCut, ui_.CopytoClipboard1,
+                             ui_.exporttoWord1},
         *protocol_, *wordExport_, platform_.wallClock, platform_.location.documentsFolder(), ask);
 }
 
@@ -138,25 +144,23 @@ void TFormMain::exportexcel1Click() {
 }
 
 void TFormMain::FormCreate() {
-    WordTemplatePath = platform_.location.dataFile(QStringLiteral(".doc"));
     move(0, 0);
-    LoadSettings(platform_.registry, SettingsKeyPath, settings);
+    LoadSettings(platform_.registry, SettingsKeyPath, settings_);
     applyLoadedSettings();
-    ui.sbLoad->setToolTip(QStringLiteral("Protokoll öffnen"));
-    ui.bDelete->setToolTip(QStringLiteral("Datei löschen"));
-    HelpFile = platform_.location.pathWithExtension(QStringLiteral(".hlp"));
-    LayoutForResolution(*ui.PanelTimer, settings.Acc);
+    ui_.sbLoad->setToolTip(QStringLiteral("Protokoll öffnen"));
+    ui_.bDelete->setToolTip(QStringLiteral("Datei löschen"));
+    LayoutForResolution(*ui_.PanelTimer, settings_.Acc);
     AvailablePorts = ProbePorts(platform_.serialPorts);
-    ApplyDisplayColors(*ui.PanelTimer,
-                       {settings.WindowColor, settings.DigitColor, settings.DimDigitColor});
-    ui.PanelTimer->ShowTime(1, 0);
-    ui.PanelTimer->ShowTime(2, 0);
+    ApplyDisplayColors(*ui_.PanelTimer,
+                       {settings_.WindowColor, settings_.DigitColor, settings_.DimDigitColor});
+    ui_.PanelTimer->ShowTime(1, 0);
+    ui_.PanelTimer->ShowTime(2, 0);
     TimerDateTimer();
     TimerDate->start();
     openLightBarrierPort();
     protocol_->LoadBackupProtocol();
     // A run can be resumed: the barrier must not start a new one meanwhile.
-    if (ui.sbRet->isVisibleTo(this))
+    if (ui_.sbRet->isVisibleTo(this))
         lightBarrier_->ShowHandMode();
     protocol_->UpdateProtocolCommands();
 }
@@ -164,7 +168,7 @@ void TFormMain::FormCreate() {
 // A port that does not open is not reported: the program starts in Hand mode, and
 // the text beside the mode says why.
 void TFormMain::openLightBarrierPort() {
-    ComPort->setPort(settings.Port);
+    ComPort->setPort(settings_.Port);
     if (ComPort->Port() == 0)
         return;
     if (const std::optional<SerialOpenFailure> failure =
@@ -178,44 +182,49 @@ void TFormMain::openLightBarrierPort() {
 void TFormMain::createSettingsDialog() {
     CfgDialog = new TCfgDialog(AvailablePorts, platform_.serialPorts, platform_.shell, this);
     settingsCommand_ = std::make_unique<SettingsCommand>(
-        *CfgDialog,
-        SettingsCommandTargets{settings, *ui.PanelTimer, ui.PanelLeft, Clock, *run_, *deadTimeLock_,
-                               *ComPort, *lightBarrier_, platform_.serialPorts});
+        *CfgDialog, SettingsCommandTargets{settings_, *ui_.PanelTimer, ui_.PanelLeft, Clock, *run_,
+                                           *deadTimeLock_, *ComPort, *lightBarrier_,
+                                           platform_.serialPorts});
 }
 
 void TFormMain::applyLoadedSettings() {
     QList<QRect> screens;
     for (const QScreen* screen : QGuiApplication::screens())
         screens.append(screen->availableGeometry());
-    const QRect placed = PlaceOnScreens(settings.window, screens);
+    const QRect placed = PlaceOnScreens(settings_.window, screens);
     move(placed.topLeft());
     resize(ClientSizeForOuter(placed.size()));
-    ui.PanelTimer->setPanelColor(settings.WindowColor);
-    deadTimeLock_->setDeadTime(settings.deadTimeMs);
-    ui.sbRet->setVisible(settings.stampTimeSet);
+    ui_.PanelTimer->setPanelColor(settings_.WindowColor);
+    deadTimeLock_->setDeadTime(settings_.deadTimeMs);
+    ui_.sbRet->setVisible(settings_.stampTimeSet);
+}
+
+void TFormMain::applySettings(const Settings& changed) {
+    settings_ = changed;
+    deadTimeLock_->setDeadTime(settings_.deadTimeMs);
 }
 
 void TFormMain::FormDestroy() {
-    settings.window = QRect(pos(), OuterSizeForClient(size()));
-    settings.Port = ComPort->Port();
+    settings_.window = QRect(pos(), OuterSizeForClient(size()));
+    settings_.Port = ComPort->Port();
     // Each step runs even when the one before it failed: the protocol must reach
     // its backup file whatever happened to the settings.
-    runGuarded([this] { SaveSettings(platform_.registry, SettingsKeyPath, settings); });
+    runGuarded([this] { SaveSettings(platform_.registry, SettingsKeyPath, settings_); });
     runGuarded([this] { ComPort->Close(); });
     runGuarded([this] { protocol_->FinishBackup(); });
 }
 
 void TFormMain::ShowBackupStatus(const QString& failure) {
-    ui.LabelBackupStatus->setText(failure);
-    ui.LabelBackupStatus->setVisible(!failure.isEmpty());
+    ui_.LabelBackupStatus->setText(failure);
+    ui_.LabelBackupStatus->setVisible(!failure.isEmpty());
 }
 
 void TFormMain::TimerDateTimer() {
-    ui.PanelDate->setText(DatePanelText(platform_.wallClock.now()));
+    ui_.PanelDate->setText(DatePanelText(platform_.wallClock.now()));
 }
 
 void TFormMain::bHelpClick() {
-    platform_.help.showContents(HelpFile);
+    platform_.help.showContents(helpFile_);
 }
 
 void TFormMain::bCFGClick() {
@@ -226,25 +235,13 @@ void TFormMain::sbRetClick() {
     recovery_->sbRetClick();
 }
 
-void TFormMain::Auto1Click() {
-    lightBarrier_->Auto1Click();
-}
-
-void TFormMain::Hand1Click() {
-    lightBarrier_->Hand1Click();
-}
-
-void TFormMain::LedModusClick() {
-    lightBarrier_->LedModusClick();
-}
-
 void TFormMain::bExitClick() {
     close();
 }
 
 bool TFormMain::FormCloseQuery() {
     FDlgYesNo->Label1->setText(QStringLiteral("Beenden?"));
-    if (!Clock->isActive() && ui.Memo1->document()->isEmpty())
+    if (!Clock->isActive() && ui_.Memo1->document()->isEmpty())
         return true;
     return FDlgYesNo->exec() == TFDlgYesNo::resultYes;
 }

@@ -5,7 +5,7 @@
 #include "settings/Settings.h"
 
 #include <QMainWindow>
-#include <QTimer>
+#include <QString>
 #include <cstdint>
 #include <memory>
 
@@ -13,51 +13,53 @@ class DeadTimeLock;
 class LightBarrier;
 class ProtocolFileCommands;
 class ProtocolPane;
-class TComPort;
+class QTimer;
 class RunController;
 class RunRecovery;
 class SettingsCommand;
 class TCfgDialog;
+class TComPort;
 class TFDlgYesNo;
 class WordExport;
 
 // The main window: owns every control, timer and dialog, wires them to the
 // subsystems' handlers, and runs start-up and shutdown in their fixed order.
+//
+// What it owns stays private. Tests and the other windows reach the controls the
+// way a user does (ui() gives the widgets to press, not the members to replace)
+// and the subsystems through their own classes.
 class TFormMain final : public QMainWindow {
     Q_OBJECT
 public:
     explicit TFormMain(const Platform& platform, QWidget* parent = nullptr);
     ~TFormMain() override;
 
-    MainWindowUi ui;
-    QTimer* TimerDate;
-    QTimer* Clock;
-    TFDlgYesNo* FDlgYesNo;
-    TCfgDialog* CfgDialog;
-    TComPort* ComPort;
-    // Which of COM1 to COM16 were present at start-up.
-    std::uint32_t AvailablePorts = 0;
-
-    Settings settings;
-    QString SettingsKeyPath;
-    QString WordTemplatePath;
-    QString HelpFile;
-
+    const MainWindowUi& ui() const { return ui_; }
     ProtocolPane& protocol() { return *protocol_; }
     RunController& run() { return *run_; }
     RunRecovery& recovery() { return *recovery_; }
     LightBarrier& lightBarrier() { return *lightBarrier_; }
     DeadTimeLock& deadTimeLock() { return *deadTimeLock_; }
+    TComPort& comPort() { return *ComPort; }
+    TCfgDialog& cfgDialog() { return *CfgDialog; }
+    // Redraws the running time every 10 ms while a run is going.
+    const QTimer& clock() const { return *Clock; }
+
+    const Settings& settings() const { return settings_; }
+    // Takes settings changed elsewhere into force: the run commands and the barrier
+    // read them at their next command, the dead time applies from the next lock.
+    void applySettings(const Settings& changed);
+    // The Word starting document the export begins from.
+    const QString& wordTemplatePath() const { return WordTemplatePath; }
+    // Which of COM1 to COM16 were present at start-up.
+    std::uint32_t availablePorts() const { return AvailablePorts; }
 
     void bExitClick();
     void bHelpClick();
     void bCFGClick();
     void sbRetClick();
-    void Auto1Click();
-    void Hand1Click();
-    void LedModusClick();
-    void TimerDateTimer();
     void exportexcel1Click();
+    void TimerDateTimer();
     // Whether the window may close now; asks "Beenden?" when there is anything to lose.
     bool FormCloseQuery();
     // The red line below the protocol: the backup's last failure, hidden when empty.
@@ -69,8 +71,7 @@ protected:
 private:
     void FormCreate();
     void FormDestroy();
-    void createTimers();
-    void createLightBarrier();
+    void configureComPort();
     void openLightBarrierPort();
     void createSettingsDialog();
     void wireCommands();
@@ -78,12 +79,25 @@ private:
     void createFileCommands();
 
     const Platform platform_;
-    std::unique_ptr<ProtocolPane> protocol_;
+    // Fixed first: the run commands keep it for the window's life.
+    const QString SettingsKeyPath;
+    const QString WordTemplatePath;
+    const QString helpFile_;
+    Settings settings_;
+    std::uint32_t AvailablePorts = 0;
+
+    MainWindowUi ui_{this};
+    QTimer* const TimerDate;
+    QTimer* const Clock;
+    TComPort* const ComPort;
+    TFDlgYesNo* const FDlgYesNo;
+    const std::unique_ptr<ProtocolPane> protocol_;
     std::unique_ptr<WordExport> wordExport_;
-    ProtocolFileCommands* fileCommands_;
-    RunController* run_;
-    RunRecovery* recovery_;
-    DeadTimeLock* deadTimeLock_;
-    LightBarrier* lightBarrier_;
+    ProtocolFileCommands* fileCommands_ = nullptr;
+    RunController* const run_;
+    RunRecovery* const recovery_;
+    DeadTimeLock* const deadTimeLock_;
+    LightBarrier* const lightBarrier_;
+    TCfgDialog* CfgDialog = nullptr;
     std::unique_ptr<SettingsCommand> settingsCommand_;
 };

@@ -6,17 +6,17 @@
 #include <algorithm>
 #include <limits>
 
-DeadTimeLock::DeadTimeLock(TLed* LedSignal, QLabel* LabelGesperrt, QObject* parent)
-    : QObject(parent), LedSignal_(LedSignal), LabelGesperrt_(LabelGesperrt) {
-    TimerGesperrt_->setSingleShot(true);
+DeadTimeLock::DeadTimeLock(TLed* lamp, QLabel* label, QObject* parent)
+    : QObject(parent), LedSignal(lamp), LabelGesperrt(label) {
+    TimerGesperrt->setSingleShot(true);
     // A coarse timer may end the lock up to 5 % early, letting a bounce through.
-    TimerGesperrt_->setTimerType(Qt::PreciseTimer);
-    TimerGesperrt_->setInterval(0);
-    connect(TimerGesperrt_, &QTimer::timeout, this, &DeadTimeLock::TimerGesperrtTimer);
+    TimerGesperrt->setTimerType(Qt::PreciseTimer);
+    TimerGesperrt->setInterval(0);
+    connect(TimerGesperrt, &QTimer::timeout, this, &DeadTimeLock::TimerGesperrtTimer);
 }
 
 void DeadTimeLock::setDeadTime(std::uint32_t milliseconds) {
-    TimerGesperrt_->setInterval(
+    TimerGesperrt->setInterval(
         static_cast<int>(std::min<std::uint32_t>(milliseconds, std::numeric_limits<int>::max())));
 }
 
@@ -24,7 +24,7 @@ void DeadTimeLock::lockForRun() {
     if (deadTime() == 0)
         return;
     showLocked();
-    TimerGesperrt_->start();
+    TimerGesperrt->start();
 }
 
 void DeadTimeLock::lock() {
@@ -33,16 +33,16 @@ void DeadTimeLock::lock() {
 }
 
 void DeadTimeLock::showFree() {
-    LedSignal_->setLedColor(TLed::LedColor::Green);
-    LabelGesperrt_->setText(QStringLiteral("Frei"));
+    LedSignal->setLedColor(TLed::LedColor::Green);
+    LabelGesperrt->setText(QStringLiteral("Frei"));
 }
 
 void DeadTimeLock::showLocked() {
-    LedSignal_->setLedColor(TLed::LedColor::Red);
-    LabelGesperrt_->setText(QStringLiteral("Gesperrt"));
+    LedSignal->setLedColor(TLed::LedColor::Red);
+    LabelGesperrt->setText(QStringLiteral("Gesperrt"));
 }
 
 void DeadTimeLock::TimerGesperrtTimer() {
-    TimerGesperrt_->stop();
+    TimerGesperrt->stop();
     emit expired();
 }

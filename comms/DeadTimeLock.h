@@ -15,13 +15,13 @@ class TLed;
 class DeadTimeLock final : public QObject {
     Q_OBJECT
 public:
-    DeadTimeLock(TLed* LedSignal, QLabel* LabelGesperrt, QObject* parent);
+    DeadTimeLock(TLed* lamp, QLabel* label, QObject* parent);
 
     // 0 means no lock at all. A dead time beyond what a timer can wait waits as long
     // as it can.
     void setDeadTime(std::uint32_t milliseconds);
-    int deadTime() const { return TimerGesperrt_->interval(); }
-    bool isLocked() const { return TimerGesperrt_->isActive(); }
+    int deadTime() const { return TimerGesperrt->interval(); }
+    bool isLocked() const { return TimerGesperrt->isActive(); }
 
     // Locks for the whole dead time, from now: every start of a run does.
     void lockForRun();
@@ -34,13 +34,13 @@ public:
     // The dead time has passed.
     void TimerGesperrtTimer();
 
-    const QTimer& timer() const { return *TimerGesperrt_; }
+    const QTimer& timer() const { return *TimerGesperrt; }
 
 signals:
     void expired();
 
 private:
-    TLed* LedSignal_;
-    QLabel* LabelGesperrt_;
-    QTimer* const TimerGesperrt_ = new QTimer(this);
+    TLed* LedSignal;
+    QLabel* LabelGesperrt;
+    QTimer* const TimerGesperrt = new QTimer(this);
 };

@@ -9,29 +9,27 @@
 
 #include <QLabel>
 
-LightBarrier::LightBarrier(const LightBarrierControls& controls, TComPort& ComPort,
-                           RunController& run, DeadTimeLock& lock, const Settings& settings,
-                           QObject* parent)
-    : QObject(parent), c_(controls), ComPort_(ComPort), run_(run), lock_(lock),
-      settings_(settings) {
+LightBarrier::LightBarrier(const LightBarrierControls& controls, TComPort& port, RunController& run,
+                           DeadTimeLock& lock, const Settings& settings, QObject* parent)
+    : QObject(parent), c_(controls), ComPort(port), run_(run), lock_(lock), settings_(settings) {
     // Every start of a run locks the barrier, by hand or by the barrier itself.
     connect(&run_, &RunController::runStarted, &lock_, &DeadTimeLock::lockForRun);
     connect(&lock_, &DeadTimeLock::expired, this, &LightBarrier::TimerGesperrtTimer);
     // While the device is away every start is the operator's.
     connect(&run_, &RunController::runStarted, this, [this] {
-        if (ComPort_.Missing())
+        if (ComPort.Missing())
             runStartedWhileDeviceLost_ = true;
     });
-    ComPort_.OnDSR = [this](QObject*) { ComPortDSR(); };
-    ComPort_.OnOpen = [this](QObject*) { ComPortOpen(); };
-    ComPort_.OnClose = [this](QObject*) { ComPortClose(); };
-    ComPort_.OnDeviceLost = [this](QObject*) { ComPortDeviceLost(); };
-    ComPort_.OnDeviceBack = [this](QObject*) { ComPortDeviceBack(); };
+    ComPort.OnDSR = [this](QObject*) { ComPortDSR(); };
+    ComPort.OnOpen = [this](QObject*) { ComPortOpen(); };
+    ComPort.OnClose = [this](QObject*) { ComPortClose(); };
+    ComPort.OnDeviceLost = [this](QObject*) { ComPortDeviceLost(); };
+    ComPort.OnDeviceBack = [this](QObject*) { ComPortDeviceBack(); };
 }
 
 // The line state and the tick are those of the edge, as the event thread saw it.
 void LightBarrier::ComPortDSR() {
-    const std::uint32_t status = ComPort_.EventModemStatus();
+    const std::uint32_t status = ComPort.EventModemStatus();
     // The line went back before this handler read it: nothing changed, nothing happens.
     if (status == LastModemStatus)
         return;
@@ -71,7 +69,7 @@ void LightBarrier::triggerSplit() {
         run_.closeSplits();
         NextAction();
     } else if (!lock_.isLocked()) {
-        run_.give(RunCommand::Split, ComPort_.EventTick());
+        run_.give(RunCommand::Split, ComPort.EventTick());
         StartDeadTimeLock();
     }
 }
@@ -79,7 +77,7 @@ void LightBarrier::triggerSplit() {
 void LightBarrier::NextAction() {
     if (!isAutoMode() || lock_.isLocked())
         return;
-    run_.give(run_.model().nextCommand(), ComPort_.EventTick());
+    run_.give(run_.model().nextCommand(), ComPort.EventTick());
     StartDeadTimeLock();
 }
 
@@ -90,12 +88,12 @@ void LightBarrier::StartDeadTimeLock() {
 }
 
 void LightBarrier::TimerGesperrtTimer() {
-    if (ComPort_.Connected() && isAutoMode())
+    if (ComPort.Connected() && isAutoMode())
         lock_.showFree();
 }
 
 bool LightBarrier::portConfigured() const {
-    return ComPort_.Port() != 0;
+    return ComPort.Port() != 0;
 }
 
 void LightBarrier::Auto1Click() {

@@ -40,7 +40,7 @@ enum class BarrierMode { Hand, Auto };
 class LightBarrier final : public QObject {
     Q_OBJECT
 public:
-    LightBarrier(const LightBarrierControls& controls, TComPort& ComPort, RunController& run,
+    LightBarrier(const LightBarrierControls& controls, TComPort& port, RunController& run,
                  DeadTimeLock& lock, const Settings& settings, QObject* parent = nullptr);
 
     // Handlers of the port's events, on the GUI thread.
@@ -72,7 +72,7 @@ private:
     bool portConfigured() const;
 
     const LightBarrierControls c_;
-    TComPort& ComPort_;
+    TComPort& ComPort;
     RunController& run_;
     DeadTimeLock& lock_;
     const Settings& settings_;

@@ -25,9 +25,9 @@ TLed::TLed(QWidget* parent) : QWidget(parent) {
 }
 
 void TLed::setLedColor(LedColor color) {
-    if (m_ledColor == color)
+    if (ledColor_ == color)
         return;
-    m_ledColor = color;
+    ledColor_ = color;
     update();
 }
 
@@ -36,7 +36,7 @@ void TLed::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
 
     // A light spot up and to the left makes the flat disc read as a lit dome.
-    const LampShades shades = shadesOf(m_ledColor);
+    const LampShades shades = shadesOf(ledColor_);
     const QRectF disc = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QRadialGradient gradient(disc.center(), disc.width() / 2.0,
                              disc.topLeft() + QPointF(disc.width() * 0.35, disc.height() * 0.35));
@@ -51,16 +51,16 @@ void TLed::paintEvent(QPaintEvent*) {
 
 void TLed::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
-        m_leftPressed = true;
+        leftPressed_ = true;
     QWidget::mousePressEvent(event);
 }
 
 void TLed::mouseReleaseEvent(QMouseEvent* event) {
     // Like a button: the click counts only when the press started here and the
     // release is still over the lamp.
-    const bool wasPressed = m_leftPressed && event->button() == Qt::LeftButton;
+    const bool wasPressed = leftPressed_ && event->button() == Qt::LeftButton;
     if (event->button() == Qt::LeftButton)
-        m_leftPressed = false;
+        leftPressed_ = false;
     QWidget::mouseReleaseEvent(event);
     if (wasPressed && rect().contains(event->position().toPoint()))
         emit clicked();

@@ -14,7 +14,7 @@ public:
 
     explicit TLed(QWidget* parent = nullptr);
 
-    LedColor ledColor() const { return m_ledColor; }
+    LedColor ledColor() const { return ledColor_; }
     void setLedColor(LedColor color);
 
 signals:
@@ -26,6 +26,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    LedColor m_ledColor = LedColor::Red;
-    bool m_leftPressed = false;
+    LedColor ledColor_ = LedColor::Red;
+    bool leftPressed_ = false;
 };

@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <utility>
 
-RunNumberEntry::RunNumberEntry(QLineEdit* editStartN_, QSpinBox* seStartN_, QAction* mReset_,
-                               QWidget* focusTarget_, QObject* parent)
-    : QObject(parent), editStartN(editStartN_), seStartN(seStartN_), mReset(mReset_),
-      focusTarget(focusTarget_) {
+RunNumberEntry::RunNumberEntry(QLineEdit* nameField, QSpinBox* numberBox, QAction* resetItem,
+                               QWidget* focusTarget, QObject* parent)
+    : QObject(parent), editStartN(nameField), seStartN(numberBox), mReset(resetItem),
+      focusTarget_(focusTarget) {
     editStartN->installEventFilter(this);
     connect(editStartN, &QLineEdit::textChanged, this, [this] { textChanged_ = true; });
 }
@@ -36,7 +36,7 @@ QString RunNumberEntry::name() const {
 
 void RunNumberEntry::endEntry() {
     if (editStartN->hasFocus())
-        focusTarget->setFocus();
+        focusTarget_->setFocus();
 }
 
 void RunNumberEntry::focusName() {
@@ -62,7 +62,7 @@ void RunNumberEntry::editStartNExit() {
 
 void RunNumberEntry::editStartNKeyDown(const QKeyEvent& event) {
     if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter)
-        focusTarget->setFocus(); // ends the entry, which commits a typed number
+        focusTarget_->setFocus(); // ends the entry, which commits a typed number
 }
 
 bool RunNumberEntry::eventFilter(QObject* watched, QEvent* event) {

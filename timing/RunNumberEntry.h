@@ -42,7 +42,7 @@ private:
     QLineEdit* editStartN;
     QSpinBox* seStartN;
     QAction* mReset;
-    QWidget* focusTarget;
+    QWidget* focusTarget_;
     // The name field's text changed since it last set the run number: only then does
     // leaving it set the number, so a RESET's advance is not taken back.
     bool textChanged_ = false;

@@ -33,19 +33,19 @@ std::uint32_t ResumeStartTick(std::uint32_t ticksNow, std::int64_t elapsed) {
     return ticksNow - static_cast<std::uint32_t>(static_cast<std::uint64_t>(elapsed));
 }
 
-RunRecovery::RunRecovery(QWidget* window, RunController& controller_, const TickCounter& ticks_,
-                         const WallClock& wallClock_, Registry& registry_, QString settingsKeyPath_,
+RunRecovery::RunRecovery(QWidget* window, RunController& controller, const TickCounter& ticks,
+                         const WallClock& wallClock, Registry& registry, QString settingsKeyPath,
                          const Settings& settings)
-    : QObject(window), window_(window), controller(controller_), ticks(ticks_),
-      wallClock(wallClock_), registry(registry_), settingsKeyPath(std::move(settingsKeyPath_)),
-      formTimer(new TFormTimer(ticks_, settings, window)) {}
+    : QObject(window), window_(window), controller_(controller), ticks_(ticks), wallClock_(wallClock),
+      registry_(registry), settingsKeyPath_(std::move(settingsKeyPath)),
+      formTimer_(new TFormTimer(ticks, settings, window)) {}
 
 void RunRecovery::sbRetClick() {
-    const std::optional<double> stamp = ReadStampTime(registry, settingsKeyPath);
+    const std::optional<double> stamp = ReadStampTime(registry_, settingsKeyPath_);
     if (!stamp || *stamp == 0.0)
         return; // no run was left open
     // The wall clock first, then the counter, so the time between them counts for the run.
-    const double now = DateTimeToOleDate(wallClock.now());
+    const double now = DateTimeToOleDate(wallClock_.now());
     const std::optional<std::int64_t> elapsed = ElapsedMilliseconds(now, *stamp);
     if (!elapsed)
         return;
@@ -55,9 +55,9 @@ void RunRecovery::sbRetClick() {
                                  TooOldToResumeText(*elapsed));
         return;
     }
-    const std::uint32_t resumeStartTick = ResumeStartTick(ticks.now(), *elapsed);
-    formTimer->setResumeStartTick(resumeStartTick);
-    if (formTimer->exec() != QDialog::Accepted)
+    const std::uint32_t resumeStartTick = ResumeStartTick(ticks_.now(), *elapsed);
+    formTimer_->setResumeStartTick(resumeStartTick);
+    if (formTimer_->exec() != QDialog::Accepted)
         return; // refused: the stamp stays, so the run can still be resumed later
-    controller.ResumeRun(resumeStartTick, formTimer->seLaps->value());
+    controller_.ResumeRun(resumeStartTick, formTimer_->seLaps->value());
 }

@@ -38,14 +38,14 @@ public:
     // a start more than 99 hours back is not offered, a message says how old it is.
     void sbRetClick();
 
-    TFormTimer* FormTimer() const { return formTimer; }
+    TFormTimer* FormTimer() const { return formTimer_; }
 
 private:
-    QWidget* window_;
-    RunController& controller;
-    const TickCounter& ticks;
-    const WallClock& wallClock;
-    Registry& registry;
-    QString settingsKeyPath;
-    TFormTimer* formTimer;
+    QWidget* const window_;
+    RunController& controller_;
+    const TickCounter& ticks_;
+    const WallClock& wallClock_;
+    Registry& registry_;
+    const QString settingsKeyPath_;
+    TFormTimer* const formTimer_;
 };

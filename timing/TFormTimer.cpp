@@ -10,10 +10,10 @@
 #include <QSpinBox>
 #include <QTimer>
 
-TFormTimer::TFormTimer(const TickCounter& ticks_, const Settings& settings_, QWidget* parent)
+TFormTimer::TFormTimer(const TickCounter& ticks, const Settings& settings, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
-      ticks(ticks_), settings(settings_) {
+      ticks_(ticks), settings_(settings) {
     setObjectName(QStringLiteral("FormTimer"));
     // In the main window's face like every form, not the desktop's default font,
     // which is too wide for "Splitanzahl:" in front of the spin box.
@@ -60,7 +60,7 @@ TFormTimer::TFormTimer(const TickCounter& ticks_, const Settings& settings_, QWi
 
 void TFormTimer::FormShow() {
     bCancel->setFocus();
-    const int limit = settings.SplitLimit;
+    const int limit = settings_.SplitLimit;
     // A run with at most N laps has at most N - 1 splits behind it.
     seLaps->setMaximum(limit > 0 ? limit - 1 : noLimitMaximumSplits);
     ClockTimer(); // no stale time from the last use, not even for 10 ms
@@ -68,7 +68,7 @@ void TFormTimer::FormShow() {
 }
 
 void TFormTimer::ClockTimer() {
-    strTimer->setText(TimeToText(tickDifference(ticks.now(), ResumeStartTick), settings.Acc));
+    strTimer->setText(TimeToText(tickDifference(ticks_.now(), ResumeStartTick), settings_.Acc));
 }
 
 void TFormTimer::bOKClick() {

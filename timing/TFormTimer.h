@@ -40,7 +40,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    const TickCounter& ticks;
-    const Settings& settings;
+    const TickCounter& ticks_;
+    const Settings& settings_;
     std::uint32_t ResumeStartTick = 0;
 };

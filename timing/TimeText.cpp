@@ -13,17 +13,17 @@ constexpr qsizetype maxTrimmedLength = TimeTextWidth - 1;
 // recovery dialog is open, so only the final QString allocates.
 class TimeTextBuffer {
 public:
-    void appendDigit(int digit) { m_chars[m_length++] = static_cast<char16_t>(u'0' + digit); }
+    void appendDigit(int digit) { chars_[length_++] = static_cast<char16_t>(u'0' + digit); }
     void appendTwoDigits(int number) {
         appendDigit(number / 10);
         appendDigit(number % 10);
     }
-    void append(char16_t separator) { m_chars[m_length++] = separator; }
-    QStringView view() const { return QStringView(m_chars.data(), m_length); }
+    void append(char16_t separator) { chars_[length_++] = separator; }
+    QStringView view() const { return QStringView(chars_.data(), length_); }
 
 private:
-    std::array<char16_t, maxTimeTextLength> m_chars{};
-    qsizetype m_length = 0;
+    std::array<char16_t, maxTimeTextLength> chars_{};
+    qsizetype length_ = 0;
 };
 
 qsizetype leadingPartLength(QStringView text) {

@@ -24,7 +24,7 @@ public:
         window.show();
         QCoreApplication::processEvents();
     }
-    TimeDisplay& display() { return *window.ui.PanelTimer; }
+    TimeDisplay& display() { return *window.ui().PanelTimer; }
 
 private:
     FakePlatform fake;

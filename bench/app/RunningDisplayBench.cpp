@@ -50,8 +50,8 @@ void RunningDisplayCpu(benchmark::State& state) {
     QCoreApplication::processEvents();
 
     int clockTicks = 0;
-    QObject::connect(window.Clock, &QTimer::timeout, [&clockTicks] { ++clockTicks; });
-    window.ui.mStart->trigger();
+    QObject::connect(&window.clock(), &QTimer::timeout, [&clockTicks] { ++clockTicks; });
+    window.ui().mStart->trigger();
     runEventLoopMeasuringCpu(state);
     state.counters["clock_ticks"] = clockTicks;
 }

@@ -10,6 +10,7 @@
 #include <QEventLoop>
 #include <QMetaObject>
 #include <QScopeGuard>
+#include <QTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -68,8 +69,8 @@ void BM_DsrEdgeToCommandTickRead(benchmark::State& state) {
     QObject::connect(&window.run(), &RunController::commandGiven, &window,
                      [&] { commandRead = ticks.lastRead(); });
     std::binary_semaphore handled(0);
-    const TNotifyEvent barrier = window.ComPort->OnDSR;
-    window.ComPort->OnDSR = [&, barrier](QObject* sender) {
+    const TNotifyEvent barrier = window.comPort().OnDSR;
+    window.comPort().OnDSR = [&, barrier](QObject* sender) {
         handlerEntry = Clock::now();
         const auto done = qScopeGuard([&] { handled.release(); });
         barrier(sender);
@@ -107,7 +108,7 @@ void BM_DsrEdgeToCommandTickRead(benchmark::State& state) {
         lightBarrier.join();
     }
 
-    state.counters["clock_running"] = window.Clock->isActive() ? 1 : 0;
+    state.counters["clock_running"] = window.clock().isActive() ? 1 : 0;
     state.counters["commands"] = static_cast<double>(microseconds.size());
     state.counters["missed"] = missed;
     state.counters["median_us"] = percentile(microseconds, 0.5);

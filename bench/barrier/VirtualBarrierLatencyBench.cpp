@@ -107,7 +107,7 @@ void BM_VirtualBarrierEdgeToRecordedTick(benchmark::State& state) {
                  BarrierWindow::barrierSettings(2, 0, 0, port));
     TFormMain window(Platform{ticks, fake.wallClock, fake.location, fake.shell, fake.help,
                               fake.registry, ports, fake.automation});
-    if (!window.ComPort->Connected()) {
+    if (!window.comPort().Connected()) {
         state.SkipWithError("the barrier port did not open");
         return;
     }
@@ -123,10 +123,10 @@ void BM_VirtualBarrierEdgeToRecordedTick(benchmark::State& state) {
     std::vector<double> microseconds;
     int wrongTicks = 0;
     std::binary_semaphore handled(0);
-    const TNotifyEvent barrierHandler = window.ComPort->OnDSR;
-    window.ComPort->OnDSR = [&](QObject* sender) {
-        const bool dsrOn = (window.ComPort->EventModemStatus() & ModemLines::Dsr) != 0;
-        const std::uint32_t edgeTick = window.ComPort->EventTick();
+    const TNotifyEvent barrierHandler = window.comPort().OnDSR;
+    window.comPort().OnDSR = [&](QObject* sender) {
+        const bool dsrOn = (window.comPort().EventModemStatus() & ModemLines::Dsr) != 0;
+        const std::uint32_t edgeTick = window.comPort().EventTick();
         const Clock::time_point tickRead = ticks.lastEventThreadRead();
         barrierHandler(sender);
         if (dsrOn) {

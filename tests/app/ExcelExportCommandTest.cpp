@@ -31,11 +31,11 @@ TEST_F(ExcelExportCommand, TheToolButtonAndThePopupItemExportTheProtocol) {
                log.endsWith("release Excel.Application");
     };
 
-    QTest::mouseClick(window.ui.bExcel, Qt::LeftButton);
+    QTest::mouseClick(window.ui().bExcel, Qt::LeftButton);
     EXPECT_TRUE(exported());
 
     window.protocol().UpdateProtocolCommands();
-    window.ui.exportexcel1->trigger();
+    window.ui().exportexcel1->trigger();
     EXPECT_TRUE(exported());
 }
 
@@ -43,7 +43,7 @@ TEST_F(ExcelExportCommand, AFailedCellWriteGoesToTheErrorReport) {
     ErrorReportRecorder errors;
     fake.automation.failWhen(QStringLiteral("Excel.Application.Cells(2, 1)"));
 
-    QTest::mouseClick(window.ui.bExcel, Qt::LeftButton);
+    QTest::mouseClick(window.ui().bExcel, Qt::LeftButton);
 
     ASSERT_EQ(errors.messages.size(), 1);
     EXPECT_TRUE(errors.messages.front().contains(QStringLiteral("Cells(2, 1)")));

@@ -28,7 +28,7 @@ protected:
 } // namespace
 
 TEST_F(MainWindow, FirstStartShowsTheDesignState) {
-    const MainWindowUi& ui = window->ui;
+    const MainWindowUi& ui = window->ui();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Kronalt  3.0"));
     EXPECT_EQ(window->pos(), QPoint(0, 0));
     // 800 x 418 outside a usual frame.
@@ -51,7 +51,7 @@ TEST_F(MainWindow, FirstStartShowsTheDesignState) {
 }
 
 TEST_F(MainWindow, ShortcutTableMatchesTheMenu) {
-    const MainWindowUi& ui = window->ui;
+    const MainWindowUi& ui = window->ui();
     const struct {
         const QAction* item;
         QKeySequence shortcut;
@@ -76,14 +76,14 @@ TEST_F(MainWindow, ShortcutTableMatchesTheMenu) {
 TEST_F(MainWindow, KeyOfADisabledItemIsSwallowed) {
     // Del belongs to the disabled RESET item: it must not delete text in the pane.
     window->protocol().AddProtocolLine(QStringLiteral("abc"));
-    window->ui.Memo1->setFocus();
-    window->ui.Memo1->moveCursor(QTextCursor::Start);
-    QTest::keyClick(window->ui.Memo1, Qt::Key_Delete);
-    EXPECT_EQ(window->ui.Memo1->toPlainText(), QStringLiteral("abc\n"));
+    window->ui().Memo1->setFocus();
+    window->ui().Memo1->moveCursor(QTextCursor::Start);
+    QTest::keyClick(window->ui().Memo1, Qt::Key_Delete);
+    EXPECT_EQ(window->ui().Memo1->toPlainText(), QStringLiteral("abc\n"));
 
     // Any other key still edits the pane.
-    QTest::keyClick(window->ui.Memo1, Qt::Key_X);
-    EXPECT_EQ(window->ui.Memo1->toPlainText(), QStringLiteral("xabc\n"));
+    QTest::keyClick(window->ui().Memo1, Qt::Key_X);
+    EXPECT_EQ(window->ui().Memo1->toPlainText(), QStringLiteral("xabc\n"));
 }
 
 TEST_F(MainWindow, HelpKeysOpenTheHelpFileBesideTheExecutable) {

@@ -46,7 +46,7 @@ TEST_F(RaceDay, CaptionsCarryNoApplicationSuffix) {
 TEST_F(RaceDay, StoredWidthAndHeightAreTheOuterSize) {
     EXPECT_EQ(OuterSizeForClient(window->size()), QSize(800, 418));
     // The columns fill the client area: no strip under the run buttons.
-    const QWidget* runButtons = window->ui.bSTART->parentWidget();
+    const QWidget* runButtons = window->ui().bSTART->parentWidget();
     EXPECT_GE(runButtons->mapTo(window.get(), QPoint(0, runButtons->height())).y(),
               window->height() - 3);
 
@@ -69,7 +69,7 @@ TEST_F(RaceDay, DatePanelShowsTheGermanShortDateAndTimeWhateverTheLocale) {
     for (const QLocale::Language language : {QLocale::C, QLocale::English, QLocale::German}) {
         QLocale::setDefault(QLocale(language));
         window->TimerDateTimer();
-        EXPECT_EQ(window->ui.PanelDate->text(), QStringLiteral("14.12.2025   18:05")) << language;
+        EXPECT_EQ(window->ui().PanelDate->text(), QStringLiteral("14.12.2025   18:05")) << language;
     }
     QLocale::setDefault(QLocale::system());
     EXPECT_EQ(DatePanelText(QDateTime(QDate(2026, 1, 2), QTime(9, 4, 1))),
@@ -77,7 +77,7 @@ TEST_F(RaceDay, DatePanelShowsTheGermanShortDateAndTimeWhateverTheLocale) {
 }
 
 TEST_F(RaceDay, TextsFitTheirControlsInTheMetricTwinOfTheOriginalFace) {
-    const MainWindowUi& ui = window->ui;
+    const MainWindowUi& ui = window->ui();
     EXPECT_EQ(QFontInfo(ui.bCFG->font()).family(), QStringLiteral("Liberation Sans"));
     const int buttonMargin = ui.bCFG->style()->pixelMetric(QStyle::PM_ButtonMargin);
     EXPECT_LE(ui.bCFG->fontMetrics().horizontalAdvance(ui.bCFG->text()),

@@ -70,7 +70,7 @@ protected:
             dialog.seLaps->setValue(splitsTaken);
             QTest::mouseClick(resume ? dialog.bOK : dialog.bCancel, Qt::LeftButton);
         });
-        QTest::mouseClick(window->ui.sbRet, Qt::LeftButton);
+        QTest::mouseClick(window->ui().sbRet, Qt::LeftButton);
         return shownTime;
     }
 
@@ -85,7 +85,7 @@ protected:
 
     // Row 1 or 2 of the display as "hh:mm.ss,hh", read from its digits.
     QString shownTime(int row) const {
-        const auto digits = window->ui.PanelTimer->digits();
+        const auto digits = window->ui().PanelTimer->digits();
         QString text;
         for (std::size_t i = 0; i < 8; ++i) {
             text += QString::number(digits[(row == 1 ? 0 : 8) + i]->value());
@@ -118,7 +118,7 @@ QByteArray windows1252Lines(std::initializer_list<const char*> lines) {
 } // namespace
 
 TEST_F(RunEndToEnd, RunClosedWhileGoingContinuesFromItsFirstStartAfterARestart) {
-    MainWindowUi& ui = window->ui;
+    const MainWindowUi& ui = window->ui();
     QTest::mouseClick(ui.seStartN, Qt::LeftButton);
     QTest::keyClick(ui.seStartN, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(ui.seStartN, QStringLiteral("3"));
@@ -145,21 +145,21 @@ TEST_F(RunEndToEnd, RunClosedWhileGoingContinuesFromItsFirstStartAfterARestart) 
 
     // 90 s after the end, 4 min after START; the new counter is far below the old START tick.
     restartAfter(90'000, 7'000);
-    ASSERT_TRUE(window->ui.sbRet->isVisible());
+    ASSERT_TRUE(window->ui().sbRet->isVisible());
     EXPECT_EQ(window->protocol().lines().size(), 4) << "the protocol is back from the backup";
     EXPECT_EQ(answerRecovery(2, true), QStringLiteral("4.00,00"));
-    EXPECT_FALSE(window->ui.sbRet->isVisible());
-    EXPECT_EQ(window->ui.bLAP->text(), QStringLiteral("SPLIT 3"));
+    EXPECT_FALSE(window->ui().sbRet->isVisible());
+    EXPECT_EQ(window->ui().bLAP->text(), QStringLiteral("SPLIT 3"));
     EXPECT_EQ(backupFile(), linesBeforeTheEnd) << "resuming writes no line";
 
     passTime(60'000);
-    ASSERT_TRUE(window->Clock->isActive());
+    ASSERT_TRUE(window->clock().isActive());
     window->run().ClockTimer(); // the tick the running Clock gives
     EXPECT_EQ(shownTime(1), QStringLiteral("00:05.00,00"));
-    QTest::mouseClick(window->ui.bLAP, Qt::LeftButton);
+    QTest::mouseClick(window->ui().bLAP, Qt::LeftButton);
     EXPECT_EQ(shownTime(2), QStringLiteral("00:05.00,00"));
     passTime(20'000);
-    QTest::mouseClick(window->ui.bSTOP, Qt::LeftButton);
+    QTest::mouseClick(window->ui().bSTOP, Qt::LeftButton);
 
     // The resumed run's first lap counts from its last split line in the protocol.
     EXPECT_EQ(backupFile(), linesBeforeTheEnd + windows1252Lines({
@@ -169,11 +169,11 @@ TEST_F(RunEndToEnd, RunClosedWhileGoingContinuesFromItsFirstStartAfterARestart) 
     EXPECT_EQ(shownTime(1), QStringLiteral("00:05.20,00"));
     EXPECT_EQ(shownTime(2), QStringLiteral("00:00.00,00"));
     EXPECT_EQ(storedStamp(), 0.0);
-    EXPECT_FALSE(window->ui.sbRet->isVisible());
+    EXPECT_FALSE(window->ui().sbRet->isVisible());
 }
 
 TEST_F(RunEndToEnd, RefusedRecoveryIsOfferedAgainAfterTheNextRestart) {
-    QTest::mouseClick(window->ui.bSTART, Qt::LeftButton);
+    QTest::mouseClick(window->ui().bSTART, Qt::LeftButton);
     const std::optional<double> stamp = storedStamp();
     passTime(30'000);
     quitProgram();
@@ -181,16 +181,16 @@ TEST_F(RunEndToEnd, RefusedRecoveryIsOfferedAgainAfterTheNextRestart) {
     passTime(90'000); // the program starts again, on the same boot's counter
     openWindow();
     EXPECT_EQ(answerRecovery(0, false), QStringLiteral("2.00,00"));
-    EXPECT_TRUE(window->ui.sbRet->isVisible());
-    EXPECT_TRUE(window->ui.bSTART->isEnabled()) << "no run was resumed";
+    EXPECT_TRUE(window->ui().sbRet->isVisible());
+    EXPECT_TRUE(window->ui().bSTART->isEnabled()) << "no run was resumed";
     quitProgram(); // the protocol holds the start lines, so "Beenden?" is asked again
     EXPECT_EQ(storedStamp(), stamp);
 
     restartAfter(60'000, 9'000); // this time after a reboot
-    ASSERT_TRUE(window->ui.sbRet->isVisible());
+    ASSERT_TRUE(window->ui().sbRet->isVisible());
     EXPECT_EQ(answerRecovery(0, true), QStringLiteral("3.00,00"));
     passTime(5'000);
-    QTest::mouseClick(window->ui.bSTOP, Qt::LeftButton);
+    QTest::mouseClick(window->ui().bSTOP, Qt::LeftButton);
     EXPECT_EQ(backupFile(), windows1252Lines({
                                 "     Nr. : 1 ",
                                 "H  Start : 00:00.00,00   9:05.03",

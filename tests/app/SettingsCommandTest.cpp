@@ -1,6 +1,7 @@
 // "Einstellungen" on the real main window: the dialog is filled from the settings,
 // answered from inside its own modal loop, and what it confirms is applied at once.
 #include "app/TFormMain.h"
+#include "comms/LightBarrier.h"
 #include "comms/DeadTimeLock.h"
 #include "comms/TComPort.h"
 #include "controls/TDigit.h"
@@ -71,8 +72,8 @@ protected:
         EXPECT_EQ(ui().LabelGesperrt->text(), autoMode ? "Frei" : "Gesperrt");
     }
 
-    const MainWindowUi& ui() { return window->ui; }
-    TimeDisplay& display() { return *window->ui.PanelTimer; }
+    const MainWindowUi& ui() { return window->ui(); }
+    TimeDisplay& display() { return *window->ui().PanelTimer; }
 
     FakePlatform fake;
     std::unique_ptr<TFormMain> window;
@@ -97,30 +98,30 @@ TEST_F(SettingsCommandTest, WithoutAPortTheBarrierSettingsWaitForAPortEntry) {
         EXPECT_FALSE(barrierSettingsEnabled());
         dialog.reject();
     });
-    EXPECT_FALSE(window->ComPort->Connected());
+    EXPECT_FALSE(window->comPort().Connected());
 }
 
 TEST_F(SettingsCommandTest, UnchangedOpenPortIsNotReopenedYetShowsAuto) {
     start(barrierOn(3));
-    ASSERT_TRUE(window->ComPort->Connected());
-    window->Hand1Click();
+    ASSERT_TRUE(window->comPort().Connected());
+    window->lightBarrier().Hand1Click();
     window->deadTimeLock().showLocked();
     fake.serialPorts.clearCalls();
 
     confirmWith([](const CfgDialogUi&) {});
     EXPECT_EQ(fake.serialPorts.callsWithoutWaits(), std::vector<std::string>{});
-    EXPECT_TRUE(window->ComPort->Connected());
+    EXPECT_TRUE(window->comPort().Connected());
     expectAutoMode(true);
 }
 
 TEST_F(SettingsCommandTest, NoPortClosesTheBarrierAndKeepsItsAlgorithm) {
     start(barrierOn(3, DsrTrigger::SplitOnDsrOn));
     confirmWith([](const CfgDialogUi& ui) { pickEntry(*ui.cbPort, 0); });
-    EXPECT_FALSE(window->ComPort->Connected());
+    EXPECT_FALSE(window->comPort().Connected());
     EXPECT_FALSE(fake.serialPorts.line(3).isOpen());
-    EXPECT_EQ(window->settings.Port, 0);
-    EXPECT_EQ(window->ComPort->Port(), 0);
-    EXPECT_EQ(window->settings.TriggerAlgorithm, DsrTrigger::SplitOnDsrOn);
+    EXPECT_EQ(window->settings().Port, 0);
+    EXPECT_EQ(window->comPort().Port(), 0);
+    EXPECT_EQ(window->settings().TriggerAlgorithm, DsrTrigger::SplitOnDsrOn);
     expectAutoMode(false);
 }
 
@@ -132,8 +133,8 @@ TEST_F(SettingsCommandTest, ChosenPortIsOpenedWithItsAlgorithm) {
     });
     EXPECT_FALSE(fake.serialPorts.line(3).isOpen());
     EXPECT_TRUE(fake.serialPorts.line(5).isOpen());
-    EXPECT_EQ(window->settings.Port, 5);
-    EXPECT_EQ(window->settings.TriggerAlgorithm, DsrTrigger::OnDsrOff);
+    EXPECT_EQ(window->settings().Port, 5);
+    EXPECT_EQ(window->settings().TriggerAlgorithm, DsrTrigger::OnDsrOff);
     expectAutoMode(true);
 }
 
@@ -147,7 +148,7 @@ TEST_F(SettingsCommandTest, WholeSecondsArePreviewedAndUndoneByCancel) {
         EXPECT_EQ(display().x(), 59);
         QTest::keyClick(&dialog, Qt::Key_Escape);
     });
-    EXPECT_EQ(window->settings.Acc, 2);
+    EXPECT_EQ(window->settings().Acc, 2);
     EXPECT_TRUE(display().Digit8->isVisibleTo(&display()));
     EXPECT_EQ(display().width(), 491);
     EXPECT_EQ(display().x(), 0);
@@ -157,7 +158,7 @@ TEST_F(SettingsCommandTest, WholeSecondsArePreviewedAndUndoneByCancel) {
 TEST_F(SettingsCommandTest, TenthsConfirmedNarrowAndCentreTheDisplay) {
     start();
     confirmWith([](const CfgDialogUi& ui) { pickEntry(*ui.cbDigits, 1); });
-    EXPECT_EQ(window->settings.Acc, 1);
+    EXPECT_EQ(window->settings().Acc, 1);
     EXPECT_FALSE(display().Digit8->isVisibleTo(&display()));
     EXPECT_FALSE(display().Digit22->isVisibleTo(&display()));
     EXPECT_TRUE(display().Digit7->isVisibleTo(&display()));
@@ -176,11 +177,11 @@ TEST_F(SettingsCommandTest, DeadTimeIsShownInTenthsAndAppliedToTheMillisecond) {
         EXPECT_DOUBLE_EQ(dialog.ui().seWait->value(), 1.3);
         dialog.accept();
     });
-    EXPECT_EQ(window->settings.deadTimeMs, 1300u);
+    EXPECT_EQ(window->settings().deadTimeMs, 1300u);
     EXPECT_EQ(window->deadTimeLock().deadTime(), 1300);
 
     confirmWith([](const CfgDialogUi& ui) { ui.seWait->setValue(0.0); });
-    EXPECT_EQ(window->settings.deadTimeMs, 0u);
+    EXPECT_EQ(window->settings().deadTimeMs, 0u);
     EXPECT_EQ(window->deadTimeLock().deadTime(), 0);
 }
 
@@ -209,9 +210,9 @@ TEST_F(SettingsCommandTest, StoppedRunIsRepaintedInTheNewColours) {
         });
         pickEntry(*ui.cbColorCifraF, ToColorCombo::userEntry);
     });
-    EXPECT_EQ(window->settings.DigitColor, red);
-    EXPECT_EQ(window->settings.WindowColor, navy);
-    EXPECT_EQ(window->settings.DimDigitColor, odd);
+    EXPECT_EQ(window->settings().DigitColor, red);
+    EXPECT_EQ(window->settings().WindowColor, navy);
+    EXPECT_EQ(window->settings().DimDigitColor, odd);
 
     // Row 1 still shows the final time 00:01.01,23, its leading zeros dimmed.
     TimeDisplay& d = display();
@@ -261,9 +262,9 @@ TEST_F(SettingsCommandTest, PortThatFailsToOpenIsReportedOnceAndLeavesTheLamps) 
         << message.toStdString();
 
     // What came before the opening stays; the old port is closed.
-    EXPECT_EQ(window->settings.deadTimeMs, 2500u);
-    EXPECT_EQ(window->settings.Port, 5);
-    EXPECT_FALSE(window->ComPort->Connected());
+    EXPECT_EQ(window->settings().deadTimeMs, 2500u);
+    EXPECT_EQ(window->settings().Port, 5);
+    EXPECT_FALSE(window->comPort().Connected());
     EXPECT_FALSE(fake.serialPorts.line(3).isOpen());
     expectAutoMode(true);
     EXPECT_EQ(ui().LabelMadus2->text(), QStringLiteral("Modus:"));
@@ -283,7 +284,7 @@ TEST_F(SettingsCommandTest, StartUpFailureIsExplainedBesideTheModeAndRetriedByCo
     // The other program has ended: confirming the unchanged port tries it again.
     fake.serialPorts.fail(SerialCall::Open, 0);
     confirmWith([](const CfgDialogUi&) {});
-    EXPECT_TRUE(window->ComPort->Connected());
+    EXPECT_TRUE(window->comPort().Connected());
     expectAutoMode(true);
     EXPECT_TRUE(ui().LabelModeReason->text().isEmpty());
     EXPECT_TRUE(reports.messages.isEmpty());

@@ -16,13 +16,13 @@ namespace {
 
 void unplug(BarrierWindow& w) {
     w.line().unplug();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.window->ComPort->Missing(); }))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.window->comPort().Missing(); }))
         << "the hand-over of the loss";
 }
 
 void plugIn(BarrierWindow& w) {
     w.line().plugIn();
-    w.window->ComPort->LookForReturnedDevice(); // what the port's timer does each second
+    w.window->comPort().LookForReturnedDevice(); // what the port's timer does each second
 }
 
 TEST(BarrierDeviceLoss, UnplugShowsHandAtOnceAndThePlugReturnsToAuto) {
@@ -33,16 +33,16 @@ TEST(BarrierDeviceLoss, UnplugShowsHandAtOnceAndThePlugReturnsToAuto) {
 
     unplug(w);
     EXPECT_FALSE(w.isAutoMode());
-    EXPECT_EQ(w.window->ui.LabelModus->text(), QStringLiteral("&Hand"));
-    EXPECT_EQ(w.window->ui.LabelMadus2->text(), QStringLiteral("Modus:"));
+    EXPECT_EQ(w.window->ui().LabelModus->text(), QStringLiteral("&Hand"));
+    EXPECT_EQ(w.window->ui().LabelMadus2->text(), QStringLiteral("Modus:"));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no box during a run";
-    EXPECT_TRUE(w.window->ComPort->Missing());
-    EXPECT_TRUE(w.window->Clock->isActive()) << "the run goes on";
+    EXPECT_TRUE(w.window->comPort().Missing());
+    EXPECT_TRUE(w.window->clock().isActive()) << "the run goes on";
 
     plugIn(w);
-    EXPECT_TRUE(w.window->ComPort->Connected());
+    EXPECT_TRUE(w.window->comPort().Connected());
     EXPECT_TRUE(w.isAutoMode());
-    EXPECT_EQ(w.window->ui.LabelMadus2->text(), QStringLiteral("&Modus:"));
+    EXPECT_EQ(w.window->ui().LabelMadus2->text(), QStringLiteral("&Modus:"));
     w.line().setDsr(true);
     ASSERT_TRUE(w.fake.serialPorts.processLineEvents());
     EXPECT_EQ(w.protocolLines().last().left(9), QStringLiteral("A  Split "));
@@ -53,12 +53,12 @@ TEST(BarrierDeviceLoss, BackInHandWhenItWasHandOrARunWasStartedByHand) {
         BarrierWindow w(BarrierWindow::barrierSettings(0, 0, 0));
         w.start();
         if (!startByHand)
-            w.window->Hand1Click();
+            w.window->lightBarrier().Hand1Click();
         unplug(w);
         if (startByHand)
             QTest::keyClick(w.window.get(), Qt::Key_S, Qt::AltModifier);
         plugIn(w);
-        EXPECT_TRUE(w.window->ComPort->Connected());
+        EXPECT_TRUE(w.window->comPort().Connected());
         EXPECT_FALSE(w.isAutoMode()) << (startByHand ? "run started by hand" : "was Hand");
     }
 }
@@ -67,9 +67,9 @@ TEST(BarrierDeviceLoss, CloseWhileTheDeviceIsMissingEndsTheLooking) {
     BarrierWindow w(BarrierWindow::barrierSettings(0, 0, 0));
     w.start();
     unplug(w);
-    w.window->ComPort->Close();
+    w.window->comPort().Close();
     plugIn(w);
-    EXPECT_FALSE(w.window->ComPort->Connected());
+    EXPECT_FALSE(w.window->comPort().Connected());
 }
 
 // A tick counter that tells when the port's event thread has read it.

@@ -29,17 +29,17 @@ void expectModeShown(const TFormMain& window, Mode mode) {
     SCOPED_TRACE(name(mode));
     const bool autoMode = mode == Mode::Auto;
     const auto lamp = autoMode ? TLed::LedColor::Green : TLed::LedColor::Red;
-    EXPECT_EQ(window.ui.LedModus->ledColor(), lamp);
-    EXPECT_EQ(window.ui.LabelModus->text(), autoMode ? "&Auto" : "&Hand");
-    EXPECT_EQ(window.ui.LedSignal->ledColor(), lamp);
-    EXPECT_EQ(window.ui.LabelGesperrt->text(), autoMode ? "Frei" : "Gesperrt");
+    EXPECT_EQ(window.ui().LedModus->ledColor(), lamp);
+    EXPECT_EQ(window.ui().LabelModus->text(), autoMode ? "&Auto" : "&Hand");
+    EXPECT_EQ(window.ui().LedSignal->ledColor(), lamp);
+    EXPECT_EQ(window.ui().LabelGesperrt->text(), autoMode ? "Frei" : "Gesperrt");
 }
 
 void expectPortLabel(const TFormMain& window, bool portOpened) {
-    EXPECT_EQ(window.ui.LabelMadus2->text(), portOpened ? "&Modus:" : "Modus:");
-    EXPECT_EQ(window.ui.LedModus->testAttribute(Qt::WA_SetCursor), portOpened);
+    EXPECT_EQ(window.ui().LabelMadus2->text(), portOpened ? "&Modus:" : "Modus:");
+    EXPECT_EQ(window.ui().LedModus->testAttribute(Qt::WA_SetCursor), portOpened);
     if (portOpened) {
-        EXPECT_EQ(window.ui.LedModus->cursor().shape(), Qt::PointingHandCursor);
+        EXPECT_EQ(window.ui().LedModus->cursor().shape(), Qt::PointingHandCursor);
     }
 }
 
@@ -47,7 +47,7 @@ TEST(BarrierStartUp, OpensThePortLikeTheBarrierNeedsAndEntersAuto) {
     BarrierWindow w(BarrierWindow::barrierSettings(0, 0, 2000));
     w.start();
 
-    ASSERT_TRUE(w.window->ComPort->Connected());
+    ASSERT_TRUE(w.window->comPort().Connected());
     expectModeShown(*w.window, Mode::Auto);
     expectPortLabel(*w.window, true);
 
@@ -71,7 +71,7 @@ TEST(BarrierStartUp, OpensThePortLikeTheBarrierNeedsAndEntersAuto) {
 TEST(BarrierStartUp, ClosingThePortShowsTheModeLabelWithoutMnemonic) {
     BarrierWindow w(BarrierWindow::barrierSettings(0, 0, 0));
     w.start();
-    w.window->ComPort->Close();
+    w.window->comPort().Close();
     expectPortLabel(*w.window, false);
     expectModeShown(*w.window, Mode::Auto);
 }
@@ -105,18 +105,18 @@ TEST_P(BarrierHandStartUp, StaysInHandModeAndIgnoresTheBarrier) {
     startUp.prepare(w);
     w.start();
 
-    EXPECT_EQ(w.window->ComPort->Connected(), startUp.portOpens);
+    EXPECT_EQ(w.window->comPort().Connected(), startUp.portOpens);
     expectModeShown(*w.window, Mode::Hand);
     // Before any open the label keeps its design caption and the default cursor.
-    EXPECT_EQ(w.window->ui.LabelMadus2->text(), "&Modus:");
-    EXPECT_EQ(w.window->ui.LedModus->testAttribute(Qt::WA_SetCursor), startUp.portOpens);
+    EXPECT_EQ(w.window->ui().LabelMadus2->text(), "&Modus:");
+    EXPECT_EQ(w.window->ui().LedModus->testAttribute(Qt::WA_SetCursor), startUp.portOpens);
 
     if (startUp.portOpens) {
         w.line().setDsr(true);
         ASSERT_TRUE(w.fake.serialPorts.processLineEvents());
     }
-    EXPECT_TRUE(w.window->ui.bSTART->isEnabled()) << "the barrier started a run";
-    EXPECT_TRUE(w.window->ui.Memo1->document()->isEmpty());
+    EXPECT_TRUE(w.window->ui().bSTART->isEnabled()) << "the barrier started a run";
+    EXPECT_TRUE(w.window->ui().Memo1->document()->isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BarrierHandStartUp, ::testing::ValuesIn(handStartUps),
@@ -197,7 +197,7 @@ TEST_P(BarrierModeCommands, SwitchTheMode) {
             QTest::keyClick(w.window.get(), Qt::Key_M, Qt::AltModifier);
             break;
         case Command::ClickLedModus:
-            QTest::mouseClick(w.window->ui.LedModus, Qt::LeftButton);
+            QTest::mouseClick(w.window->ui().LedModus, Qt::LeftButton);
             break;
         }
         expectModeShown(*w.window, expected);
@@ -227,8 +227,8 @@ TEST(BarrierLock, EndOfALockWithoutAnOpenPortLeavesTheLampRed) {
     QTest::keyClick(w.window.get(), Qt::Key_S, Qt::AltModifier);
     w.lockExpires();
     EXPECT_FALSE(w.lock().isLocked());
-    EXPECT_EQ(w.window->ui.LedSignal->ledColor(), TLed::LedColor::Red);
-    EXPECT_EQ(w.window->ui.LabelGesperrt->text(), "Gesperrt");
+    EXPECT_EQ(w.window->ui().LedSignal->ledColor(), TLed::LedColor::Red);
+    EXPECT_EQ(w.window->ui().LabelGesperrt->text(), "Gesperrt");
     EXPECT_TRUE(w.isAutoMode());
 }
 

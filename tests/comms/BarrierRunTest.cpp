@@ -27,8 +27,8 @@ TEST(BarrierRun, TimedByTheBarrierFromEdgesToTheBackupFile) {
     BarrierWindow w(BarrierWindow::barrierSettings(2, 3, 5000));
     w.start();
     ASSERT_TRUE(w.isAutoMode());
-    w.window->ui.seStartN->setValue(7);
-    w.window->ui.editStartN->setText(QStringLiteral("Jürgen"));
+    w.window->ui().seStartN->setValue(7);
+    w.window->ui().editStartN->setText(QStringLiteral("Jürgen"));
 
     // The run spans the wrap of the 32-bit tick counter.
     const std::uint32_t startTick = 0xFFFF'0000u;
@@ -52,7 +52,7 @@ TEST(BarrierRun, TimedByTheBarrierFromEdgesToTheBackupFile) {
     lockExpires();
     edge(200'000, true); // STOPP
 
-    EXPECT_TRUE(w.window->ui.bRESET->isEnabled());
+    EXPECT_TRUE(w.window->ui().bRESET->isEnabled());
     EXPECT_FALSE(w.lock().isLocked()) << "STOPP does not lock";
     EXPECT_EQ(ReadStampTime(w.fake.registry, w.keyPath()), 0.0);
     const QByteArray expected = "     Nr. : 7 J\xFCrgen\r\n"

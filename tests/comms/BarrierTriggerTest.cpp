@@ -278,8 +278,8 @@ protected:
         : w(BarrierWindow::barrierSettings(GetParam().algorithm, GetParam().splitLimit,
                                            GetParam().deadTimeMs)) {
         w.start();
-        const TNotifyEvent barrier = w.window->ComPort->OnDSR;
-        w.window->ComPort->OnDSR = [this, barrier](QObject* sender) {
+        const TNotifyEvent barrier = w.window->comPort().OnDSR;
+        w.window->comPort().OnDSR = [this, barrier](QObject* sender) {
             ++dsrHandled;
             barrier(sender);
         };
@@ -321,9 +321,12 @@ protected:
         case Action::Key:
             QTest::keyClick(w.window.get(), step.key.key(), step.key.keyboardModifiers());
             break;
-        case Action::SetSplitLimit:
-            w.window->settings.SplitLimit = step.splitLimit;
+        case Action::SetSplitLimit: {
+            Settings changed = w.window->settings();
+            changed.SplitLimit = step.splitLimit;
+            w.window->applySettings(changed);
             break;
+        }
         }
     }
 
@@ -336,7 +339,7 @@ protected:
         EXPECT_EQ(w.protocolLines().mid(0, linesBefore.size()), linesBefore);
         EXPECT_FALSE(w.window->run().barrierEventActive());
 
-        const MainWindowUi& ui = w.window->ui;
+        const MainWindowUi& ui = w.window->ui();
         EXPECT_EQ(w.lock().isLocked(), expected.lock != Lock::Free);
         const bool shownFree = expected.lock == Lock::LockedShownFree ||
                                (expected.lock == Lock::Free && w.isAutoMode());
@@ -353,7 +356,7 @@ protected:
 
 TEST_P(BarrierTrigger, StepsGiveTheirCommandsAndLines) {
     const TriggerCase& testCase = GetParam();
-    ASSERT_TRUE(w.window->ComPort->Connected());
+    ASSERT_TRUE(w.window->comPort().Connected());
     ASSERT_TRUE(w.isAutoMode());
     if (testCase.mode == Mode::Hand)
         QTest::keyClick(w.window.get(), Qt::Key_A, Qt::AltModifier);

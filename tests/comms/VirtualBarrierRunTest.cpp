@@ -55,7 +55,7 @@ protected:
 };
 
 TEST_F(VirtualBarrierRunTest, ThreeBeamBreaksGiveStartSplitAndStop) {
-    ASSERT_TRUE(window->ComPort->Connected());
+    ASSERT_TRUE(window->comPort().Connected());
     ASSERT_TRUE(isAutoMode());
     EXPECT_TRUE(barrier.dtr());
     beamBreak(100'000);
@@ -71,14 +71,14 @@ TEST_F(VirtualBarrierRunTest, UnplugShowsHandWithoutHangingAndTheReplugReopens) 
     beamBreak(100'000); // a run is going
     barrier.unplug();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !isAutoMode(); }));
-    EXPECT_EQ(window->ui.LabelModus->text(), QStringLiteral("&Hand"));
-    EXPECT_EQ(window->ui.LabelMadus2->text(), QStringLiteral("Modus:"));
+    EXPECT_EQ(window->ui().LabelModus->text(), QStringLiteral("&Hand"));
+    EXPECT_EQ(window->ui().LabelMadus2->text(), QStringLiteral("Modus:"));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_FALSE(window->ComPort->Connected());
-    EXPECT_TRUE(window->Clock->isActive()) << "the run goes on";
+    EXPECT_FALSE(window->comPort().Connected());
+    EXPECT_TRUE(window->clock().isActive()) << "the run goes on";
 
     barrier.plugIn();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->ComPort->Connected(); }))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->comPort().Connected(); }))
         << "looked for about once a second";
     EXPECT_TRUE(isAutoMode());
     beamBreak(101'000);
@@ -87,8 +87,8 @@ TEST_F(VirtualBarrierRunTest, UnplugShowsHandWithoutHangingAndTheReplugReopens) 
 
     barrier.unplug();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !isAutoMode(); }));
-    window->ComPort->Close(); // returns, with the device gone
-    EXPECT_FALSE(window->ComPort->Missing());
+    window->comPort().Close(); // returns, with the device gone
+    EXPECT_FALSE(window->comPort().Missing());
 }
 
 } // namespace

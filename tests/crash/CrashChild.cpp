@@ -82,7 +82,7 @@ int race(const QString& folder, quint32 seed, int commands) {
     const auto logPane = [&] { logState(logPath, ProtocolFile::encode(pane.lines())); };
     logPane();
     // Every snapshot the writer may take is logged before it is handed over.
-    QObject::connect(window.ui.Memo1->document(), &QTextDocument::contentsChanged, logPane);
+    QObject::connect(window.ui().Memo1->document(), &QTextDocument::contentsChanged, logPane);
 
     QRandomGenerator random(seed);
     FakeSerialLine& barrier = program.serialPorts.line(1);
@@ -91,24 +91,24 @@ int race(const QString& folder, quint32 seed, int commands) {
         program.ticks.advance(random.bounded(1, 5000));
         switch (random.bounded(7)) {
         case 0:
-            window.ui.mStart->trigger();
+            window.ui().mStart->trigger();
             break;
         case 1:
         case 2:
-            window.ui.mLAP->trigger();
+            window.ui().mLAP->trigger();
             break;
         case 3:
-            window.ui.mStop->trigger();
+            window.ui().mStop->trigger();
             break;
         case 4:
-            window.ui.mReset->trigger();
+            window.ui().mReset->trigger();
             break;
         case 5:
             dsr = !dsr;
             barrier.setDsr(dsr);
             break;
         case 6:
-            SaveSettings(program.registry, window.SettingsKeyPath, window.settings);
+            SaveSettings(program.registry, SettingsKeyPath(program.location.baseName()), window.settings());
             break;
         }
         QCoreApplication::processEvents();

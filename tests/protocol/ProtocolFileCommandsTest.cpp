@@ -21,7 +21,7 @@ protected:
     }
 
     ProtocolFileCommands& commands() const { return *window->findChild<ProtocolFileCommands*>(); }
-    QPlainTextEdit& memo() const { return *window->ui.Memo1; }
+    QPlainTextEdit& memo() const { return *window->ui().Memo1; }
 
     const QStringList protocol{QStringLiteral("Nr. 1  Anna"), QStringLiteral("START  H"), QString(),
                                QStringLiteral("Nr. 2  Bär")};
@@ -31,17 +31,18 @@ protected:
 
 TEST_F(FileCommands, NewProtocolEmptiesThePaneOnlyOnYes) {
     answerQuestion(false);
-    window->ui.sbCLS->click();
+    window->ui().sbCLS->click();
     EXPECT_EQ(paneLines(), protocol);
 
     answerQuestion(true);
-    window->ui.sbCLS->click();
+    window->ui().sbCLS->click();
     EXPECT_EQ(questions, QStringList(2, QStringLiteral("Zeitenprotokoll  löschen?")));
     EXPECT_TRUE(memo().document()->isEmpty());
-    for (const QAbstractButton* button : {window->ui.sbCLS, window->ui.sbSave, window->ui.bWord})
+    for (const QAbstractButton* button :
+         {window->ui().sbCLS, window->ui().sbSave, window->ui().bWord})
         EXPECT_FALSE(button->isEnabled());
-    for (const QAction* item : {window->ui.Selectall1, window->ui.CopytoClipboard1,
-                                window->ui.exporttoWord1, window->ui.exportexcel1})
+    for (const QAction* item : {window->ui().Selectall1, window->ui().CopytoClipboard1,
+                                window->ui().exporttoWord1, window->ui().exportexcel1})
         EXPECT_FALSE(item->isEnabled());
 }
 
@@ -53,7 +54,7 @@ TEST_F(FileCommands, OpenReplacesTheProtocolWithTheViewAndCaretAtItsEnd) {
     writeBytes(path, QStringLiteral("%1\n").arg(lines.join(QLatin1Char('\n'))).toLatin1());
 
     chooseInFileDialog(path);
-    window->ui.sbLoad->click();
+    window->ui().sbLoad->click();
     EXPECT_EQ(commands().OpenDialog1().windowTitle(), QStringLiteral("Öffnen"));
     EXPECT_EQ(paneLines(), lines);
     EXPECT_TRUE(memo().textCursor().atEnd());
@@ -62,7 +63,7 @@ TEST_F(FileCommands, OpenReplacesTheProtocolWithTheViewAndCaretAtItsEnd) {
     EXPECT_GT(scroll.maximum(), 0);
 
     cancelFileDialog();
-    window->ui.sbLoad->click();
+    window->ui().sbLoad->click();
     EXPECT_EQ(paneLines(), lines) << "cancelled: nothing read";
 }
 
@@ -75,7 +76,7 @@ TEST_F(FileCommands, FailedOpenIsReportedInGermanAndKeepsThePane) {
         acceptFileDialog(dialog);
         QFile::remove(path); // gone before it is read
     });
-    QTest::mouseClick(window->ui.sbLoad, Qt::LeftButton);
+    QTest::mouseClick(window->ui().sbLoad, Qt::LeftButton);
 
     EXPECT_EQ(errors.messages,
               QStringList{QDir::toNativeSeparators(path) +
@@ -89,7 +90,7 @@ TEST_F(FileCommands, FileThatIsNoTextIsOpenedOnlyWhenConfirmed) {
 
     chooseInFileDialog(path);
     answerQuestion(false);
-    window->ui.sbLoad->click();
+    window->ui().sbLoad->click();
     EXPECT_EQ(questions,
               QStringList{QStringLiteral("Die Datei ist keine Textdatei. Trotzdem öffnen?")});
     EXPECT_EQ(focusOnNo, std::vector<bool>{true});
@@ -97,7 +98,7 @@ TEST_F(FileCommands, FileThatIsNoTextIsOpenedOnlyWhenConfirmed) {
 
     chooseInFileDialog(path);
     answerQuestion(true);
-    window->ui.sbLoad->click();
+    window->ui().sbLoad->click();
     EXPECT_EQ(paneLines().size(), 1);
     EXPECT_TRUE(paneLines().front().startsWith(QStringLiteral("GIF89a")));
 }
@@ -111,7 +112,7 @@ TEST_F(FileCommands, FileOverFiftyMegabytesIsOpenedOnlyWhenConfirmed) {
 
     chooseInFileDialog(path);
     answerQuestion(false);
-    window->ui.sbLoad->click();
+    window->ui().sbLoad->click();
     EXPECT_EQ(questions,
               QStringList{QStringLiteral("Die Datei ist größer als 50 MB. Trotzdem öffnen?")});
     EXPECT_EQ(paneLines(), protocol);
@@ -126,7 +127,7 @@ TEST_F(FileCommands, SaveOffersTheTimeStampAndReplacesAnExistingFileAtomically) 
                                                      QStringLiteral("MS Word (*.doc)")}));
         acceptFileDialog(dialog); // the offered name, with the text type
     });
-    window->ui.sbSave->click();
+    window->ui().sbSave->click();
 
     EXPECT_EQ(readBytes(path), QByteArray("Nr. 1  Anna\r\nSTART  H\r\n\r\nNr. 2  B\xe4r\r\n"));
     EXPECT_EQ(QDir(documents()).entryList(QDir::Files | QDir::Hidden).size(), 1)
@@ -136,7 +137,7 @@ TEST_F(FileCommands, SaveOffersTheTimeStampAndReplacesAnExistingFileAtomically) 
 
 TEST_F(FileCommands, CancelledSaveWritesNothing) {
     cancelFileDialog();
-    window->ui.sbSave->click();
+    window->ui().sbSave->click();
     EXPECT_TRUE(QDir(documents()).isEmpty());
 }
 
@@ -150,7 +151,7 @@ TEST_F(FileCommands, FailedSaveIsReportedInGermanWithTheFileName) {
         acceptFileDialog(dialog);
         QDir(folder).removeRecursively(); // the folder goes before the file is written
     });
-    QTest::mouseClick(window->ui.sbSave, Qt::LeftButton);
+    QTest::mouseClick(window->ui().sbSave, Qt::LeftButton);
 
     EXPECT_EQ(errors.messages,
               QStringList{QDir::toNativeSeparators(path) +
@@ -165,7 +166,7 @@ TEST_F(FileCommands, DialogsStartInDocumentsAndKeepTheirFolderAndType) {
     const QString folder = fake.location.folder() + QStringLiteral("Rennen");
     ASSERT_TRUE(QDir().mkpath(folder));
     chooseInFileDialog(folder + QStringLiteral("/lauf"), QStringLiteral("MS Word (*.doc)"));
-    window->ui.sbSave->click();
+    window->ui().sbSave->click();
     EXPECT_TRUE(fake.automation.log().contains(QStringLiteral("Word.Basic.FileSaveAs(\"") + folder +
                                                QStringLiteral("/lauf.doc\")")))
         << fake.automation.log().join(QLatin1Char('\n')).toStdString();
@@ -175,7 +176,7 @@ TEST_F(FileCommands, DialogsStartInDocumentsAndKeepTheirFolderAndType) {
         EXPECT_EQ(dialog.selectedNameFilter(), QStringLiteral("MS Word (*.doc)"));
         dialog.reject();
     });
-    window->ui.sbSave->click();
+    window->ui().sbSave->click();
 }
 
 TEST_F(FileCommands, DeleteAsksWithTheFocusOnNoAndDeletesOnlyOnYes) {
@@ -183,19 +184,19 @@ TEST_F(FileCommands, DeleteAsksWithTheFocusOnNoAndDeletesOnlyOnYes) {
     const QString backup = window->protocol().BackupFilePath();
 
     cancelFileDialog();
-    window->ui.bDelete->click();
+    window->ui().bDelete->click();
     EXPECT_TRUE(questions.isEmpty()) << "cancelled dialog: no question";
 
     chooseInFileDialog(backup);
     answerQuestion(false);
-    window->ui.bDelete->click();
+    window->ui().bDelete->click();
     EXPECT_EQ(commands().OpenDialog1().windowTitle(),
               QStringLiteral("Löschen von Datei bestätigen"));
     EXPECT_TRUE(QFile::exists(backup));
 
     chooseInFileDialog(backup);
     answerQuestion(true);
-    window->ui.bDelete->click();
+    window->ui().bDelete->click();
     EXPECT_EQ(
         questions,
         QStringList(2, QStringLiteral("Möchten Sie die ausgewählte Datei wirklich löschen?")));
@@ -205,17 +206,17 @@ TEST_F(FileCommands, DeleteAsksWithTheFocusOnNoAndDeletesOnlyOnYes) {
 }
 
 TEST_F(FileCommands, PopupEnablesCopyOnlyWithASelectionAndCopiesAndCuts) {
-    QMenu& popup = *window->ui.PopupMenuProtokol;
+    QMenu& popup = *window->ui().PopupMenuProtokol;
     popup.popup(QPoint(0, 0));
-    EXPECT_FALSE(window->ui.CopytoClipboard1->isEnabled());
+    EXPECT_FALSE(window->ui().CopytoClipboard1->isEnabled());
     popup.hide();
 
-    window->ui.Selectall1->trigger();
+    window->ui().Selectall1->trigger();
     popup.popup(QPoint(0, 0));
-    EXPECT_TRUE(window->ui.CopytoClipboard1->isEnabled());
+    EXPECT_TRUE(window->ui().CopytoClipboard1->isEnabled());
     popup.hide();
 
-    window->ui.CopytoClipboard1->trigger();
+    window->ui().CopytoClipboard1->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
               protocol.join(QLatin1Char('\n')) + QLatin1Char('\n'));
     EXPECT_EQ(paneLines(), protocol);
@@ -223,7 +224,7 @@ TEST_F(FileCommands, PopupEnablesCopyOnlyWithASelectionAndCopiesAndCuts) {
     QTextCursor first(memo().document()->firstBlock());
     first.select(QTextCursor::LineUnderCursor);
     memo().setTextCursor(first);
-    window->ui.mCut->trigger();
+    window->ui().mCut->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), protocol.front());
     EXPECT_EQ(paneLines().front(), QString());
 }

@@ -53,7 +53,7 @@ TEST(WordExportInLibreOffice, ShowsEveryProtocolLineExactly) {
                                   fake.registry, fake.serialPorts, automation});
         for (const QString& line : protocol)
             window.protocol().AddProtocolLine(line);
-        window.ui.bWord->click();
+        window.ui().bWord->click();
     }
     const QString document =
         fake.location.documentsFolder() + QStringLiteral("/2026-12-16-09-05.doc");

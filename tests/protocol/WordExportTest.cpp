@@ -16,7 +16,7 @@ protected:
     }
 
     QString templateArgument() const {
-        return QStringLiteral("(\"") + window->WordTemplatePath + QStringLiteral("\")");
+        return QStringLiteral("(\"") + window->wordTemplatePath() + QStringLiteral("\")");
     }
     const QString insertedText =
         QStringLiteral("Word.Basic.Insert(\"Nr. 7  Läufer\r\n\r\n1.05,43\r\n\")");
@@ -25,7 +25,7 @@ protected:
 } // namespace
 
 TEST_F(WordExportTest, ShownUnderTheTimeStampedNameFromToolButtonAndPopupItem) {
-    window->ui.bWord->click();
+    window->ui().bWord->click();
     const QStringList expected{
         QStringLiteral("create Word.Basic"),
         QStringLiteral("Word.Basic.AppMaximize()"),
@@ -35,10 +35,10 @@ TEST_F(WordExportTest, ShownUnderTheTimeStampedNameFromToolButtonAndPopupItem) {
         QStringLiteral("release Word.Basic"),
     };
     EXPECT_EQ(fake.automation.log(), expected);
-    EXPECT_EQ(window->WordTemplatePath, fake.location.folder() + QStringLiteral("Kronalt.doc"));
+    EXPECT_EQ(window->wordTemplatePath(), fake.location.folder() + QStringLiteral("Kronalt.doc"));
 
     fake.automation.clearLog();
-    window->ui.exporttoWord1->trigger();
+    window->ui().exporttoWord1->trigger();
     EXPECT_EQ(fake.automation.log(), expected) << "the same name again within the minute";
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
@@ -46,7 +46,7 @@ TEST_F(WordExportTest, ShownUnderTheTimeStampedNameFromToolButtonAndPopupItem) {
 TEST_F(WordExportTest, SaveAsWordTypeExportsInTheBackgroundAndClosesOnEveryPath) {
     const QString path = documents() + QStringLiteral("lauf.doc");
     chooseInFileDialog(path, QStringLiteral("MS Word (*.doc)"));
-    window->ui.sbSave->click();
+    window->ui().sbSave->click();
     EXPECT_EQ(fake.automation.log(),
               (QStringList{
                   QStringLiteral("create Word.Basic"), QStringLiteral("Word.Basic.AppMinimize()"),
@@ -59,8 +59,8 @@ TEST_F(WordExportTest, SaveAsWordTypeExportsInTheBackgroundAndClosesOnEveryPath)
 TEST_F(WordExportTest, MissingStartingDocumentEndsTheCallsSilently) {
     fake.automation.failWhen(QStringLiteral("Word.Basic.FileOpen"));
     ErrorReportRecorder errors;
-    WordExport word(fake.automation, window->protocol(), fake.wallClock, *window->ui.exporttoWord1,
-                    window->WordTemplatePath);
+    WordExport word(fake.automation, window->protocol(), fake.wallClock,
+                    *window->ui().exporttoWord1, window->wordTemplatePath());
 
     word.ExportToWord(WordExport::Shown, QStringLiteral("a.doc"));
     EXPECT_EQ(fake.automation.log(),
@@ -77,28 +77,28 @@ TEST_F(WordExportTest, MissingStartingDocumentEndsTheCallsSilently) {
                   QStringLiteral("Word.Basic.FileOpen") + templateArgument(),
                   QStringLiteral("Word.Basic.AppClose()"), QStringLiteral("release Word.Basic")}));
     EXPECT_TRUE(errors.messages.isEmpty());
-    EXPECT_TRUE(window->ui.exporttoWord1->isEnabled()) << "the server itself was there";
+    EXPECT_TRUE(window->ui().exporttoWord1->isEnabled()) << "the server itself was there";
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(WordExportTest, UnavailableOrUnclosableServerDisablesOnlyThePopupItem) {
     ErrorReportRecorder errors;
     fake.automation.available.clear();
-    window->ui.bWord->click();
+    window->ui().bWord->click();
     EXPECT_EQ(fake.automation.log(), QStringList{QStringLiteral("create Word.Basic")});
-    EXPECT_FALSE(window->ui.exporttoWord1->isEnabled());
-    EXPECT_TRUE(window->ui.bWord->isEnabled());
+    EXPECT_FALSE(window->ui().exporttoWord1->isEnabled());
+    EXPECT_TRUE(window->ui().bWord->isEnabled());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 
     window->protocol().UpdateProtocolCommands();
-    EXPECT_TRUE(window->ui.exporttoWord1->isEnabled()) << "the next refresh enables it again";
+    EXPECT_TRUE(window->ui().exporttoWord1->isEnabled()) << "the next refresh enables it again";
 
     fake.automation.available.append(QStringLiteral("Word.Basic"));
     fake.automation.failWhen(QStringLiteral("Word.Basic.AppClose"));
-    WordExport word(fake.automation, window->protocol(), fake.wallClock, *window->ui.exporttoWord1,
-                    window->WordTemplatePath);
+    WordExport word(fake.automation, window->protocol(), fake.wallClock,
+                    *window->ui().exporttoWord1, window->wordTemplatePath());
     word.ExportToWord(WordExport::Background, QStringLiteral("c.doc"));
-    EXPECT_FALSE(window->ui.exporttoWord1->isEnabled());
+    EXPECT_FALSE(window->ui().exporttoWord1->isEnabled());
     EXPECT_TRUE(errors.messages.isEmpty());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }

@@ -1,7 +1,5 @@
 #include "timing/ProtocolLines.h"
 
-#include "protocol/ProtocolFile.h"
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,13 +44,12 @@ TEST(ProtocolLines, MarkTellsHandFromBarrier) {
     EXPECT_EQ(ProtocolLines::Mark(true), QStringLiteral("A"));
 }
 
-} // namespace
-
 TEST(ProtocolLines, ANameWithLineBreaksStaysOneHeaderLine) {
     const QString pasted =
         QStringLiteral("Anna\r\nH  Split :     1.05,43   1.    0,00\u2028x\u2029y\tz\u0085");
     const QString line = ProtocolLines::NumberLine(7, pasted);
     EXPECT_EQ(line,
               QStringLiteral("     Nr. : 7 Anna  H  Split :     1.05,43   1.    0,00 x y z "));
-    EXPECT_EQ(ProtocolFile::splitLines(line).size(), 1);
 }
+
+} // namespace

@@ -1,7 +1,7 @@
 // What a clock tick paints: the digits whose segments change, at once and in one pass,
 // so that nothing is left for the event loop to wake up for.
 #include "controls/TDigit.h"
-#include "display/PaintCounter.h"
+#include "support/PaintCounter.h"
 #include "timing/TimeDisplay.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "controls/TLed.h"
 
-#include "display/PaintCounter.h"
+#include "support/PaintCounter.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "controls/TDigit.h"
 
-#include "display/PaintCounter.h"
+#include "support/PaintCounter.h"
 
 #include <QImage>
 #include <QTest>
