@@ -1,0 +1,23 @@
+#pragma once
+
+#include "protocol/ResultsCsv.h"
+#include "protocol/ResultsList.h"
+
+#include <QString>
+#include <optional>
+
+class QPagedPaintDevice;
+
+// Lays the results list out on the pages of `device` (a printer or a PDF writer), A4
+// portrait: the heading the user typed (race name, date) on every page, the table with
+// its column headings repeated on every page, "Seite n von m" at the foot.
+void PaintResults(QPagedPaintDevice& device, const ResultsTable& table, const QString& heading);
+
+// The list as a PDF file. Nothing on success, else why not, in German.
+std::optional<QString> WriteResultsPdf(const QString& path, const ResultsTable& table,
+                                       const QString& heading);
+
+// The list as a CSV file, written whole or not at all. Nothing on success, else why
+// not, in German.
+std::optional<QString> WriteResultsCsvFile(const QString& path, const ResultsTable& table,
+                                           CsvStyle style);
