@@ -31,63 +31,63 @@ constexpr std::array<std::uint8_t, 10> figureSegments = {
 class SegmentShapes {
 public:
     SegmentShapes(const QRectF& box, int thickness, int separation)
-        : m_half(thickness / 2.0),
+        : half_(thickness / 2.0),
           // Both bevels are shortened by this much, which leaves a gap of
           // exactly `separation` measured across the parallel bevels.
-          m_endGap(separation * 0.70710678), m_left(box.left() + m_half),
-          m_right(box.right() - m_half), m_top(box.top() + m_half), m_middle(box.center().y()),
-          m_bottom(box.bottom() - m_half) {}
+          endGap_(separation * 0.70710678), left_(box.left() + half_),
+          right_(box.right() - half_), top_(box.top() + half_), middle_(box.center().y()),
+          bottom_(box.bottom() - half_) {}
 
     QPolygonF shape(TDigit::Segment segment) const {
         switch (segment) {
         case TDigit::SegmentA:
-            return horizontal(m_top);
+            return horizontal(top_);
         case TDigit::SegmentB:
-            return vertical(m_right, m_top, m_middle);
+            return vertical(right_, top_, middle_);
         case TDigit::SegmentC:
-            return vertical(m_right, m_middle, m_bottom);
+            return vertical(right_, middle_, bottom_);
         case TDigit::SegmentD:
-            return horizontal(m_bottom);
+            return horizontal(bottom_);
         case TDigit::SegmentE:
-            return vertical(m_left, m_middle, m_bottom);
+            return vertical(left_, middle_, bottom_);
         case TDigit::SegmentF:
-            return vertical(m_left, m_top, m_middle);
+            return vertical(left_, top_, middle_);
         case TDigit::SegmentG:
             break;
         }
-        return horizontal(m_middle);
+        return horizontal(middle_);
     }
 
 private:
     QPolygonF horizontal(qreal y) const {
-        const qreal from = m_left + m_endGap;
-        const qreal to = m_right - m_endGap;
+        const qreal from = left_ + endGap_;
+        const qreal to = right_ - endGap_;
         return QPolygonF({{from, y},
-                          {from + m_half, y - m_half},
-                          {to - m_half, y - m_half},
+                          {from + half_, y - half_},
+                          {to - half_, y - half_},
                           {to, y},
-                          {to - m_half, y + m_half},
-                          {from + m_half, y + m_half}});
+                          {to - half_, y + half_},
+                          {from + half_, y + half_}});
     }
 
     QPolygonF vertical(qreal x, qreal top, qreal bottom) const {
-        const qreal from = top + m_endGap;
-        const qreal to = bottom - m_endGap;
+        const qreal from = top + endGap_;
+        const qreal to = bottom - endGap_;
         return QPolygonF({{x, from},
-                          {x + m_half, from + m_half},
-                          {x + m_half, to - m_half},
+                          {x + half_, from + half_},
+                          {x + half_, to - half_},
                           {x, to},
-                          {x - m_half, to - m_half},
-                          {x - m_half, from + m_half}});
+                          {x - half_, to - half_},
+                          {x - half_, from + half_}});
     }
 
-    qreal m_half;
-    qreal m_endGap;
-    qreal m_left;
-    qreal m_right;
-    qreal m_top;
-    qreal m_middle;
-    qreal m_bottom;
+    qreal half_;
+    qreal endGap_;
+    qreal left_;
+    qreal right_;
+    qreal top_;
+    qreal middle_;
+    qreal bottom_;
 };
 
 constexpr std::array<TDigit::Segment, 7> allSegments = {
@@ -119,17 +119,17 @@ template <typename T> void TDigit::assignLook(T& field, T value) {
 // Values with the same segments (an out-of-range value and 0) look the same and
 // are not drawn again.
 void TDigit::setValue(int value) {
-    const bool looksDifferent = segmentsOf(value) != segmentsOf(m_value);
-    m_value = value;
+    const bool looksDifferent = segmentsOf(value) != segmentsOf(value_);
+    value_ = value;
     if (looksDifferent)
         update();
 }
 TDigit::FaceChange TDigit::changeFace(int value, TColor colorOn) {
     FaceChange change;
-    change.looksDifferent = segmentsOf(value) != segmentsOf(m_value);
-    m_value = value;
-    if (colorOn != m_colorOn) {
-        m_colorOn = colorOn;
+    change.looksDifferent = segmentsOf(value) != segmentsOf(value_);
+    value_ = value;
+    if (colorOn != colorOn_) {
+        colorOn_ = colorOn;
         forgetPictures();
         change.looksDifferent = change.colorOnChanged = true;
     }
@@ -137,19 +137,19 @@ TDigit::FaceChange TDigit::changeFace(int value, TColor colorOn) {
 }
 
 void TDigit::setColorOn(TColor color) {
-    assignLook(m_colorOn, color);
+    assignLook(colorOn_, color);
 }
 void TDigit::setColorOff(TColor color) {
-    assignLook(m_colorOff, color);
+    assignLook(colorOff_, color);
 }
 void TDigit::setColor(TColor color) {
-    assignLook(m_color, color);
+    assignLook(color_, color);
 }
 void TDigit::setThickness(int pixels) {
-    assignLook(m_thickness, pixels);
+    assignLook(thickness_, pixels);
 }
 void TDigit::setSeparation(int pixels) {
-    assignLook(m_separation, pixels);
+    assignLook(separation_, pixels);
 }
 
 QSize TDigit::sizeHint() const {
@@ -183,19 +183,19 @@ const QPixmap& TDigit::pictureOf(std::uint8_t litSegments, qreal ratio) {
 }
 
 void TDigit::paintEvent(QPaintEvent*) {
-    QPainter(this).drawPixmap(0, 0, pictureOf(segmentsOf(m_value), devicePixelRatioF()));
+    QPainter(this).drawPixmap(0, 0, pictureOf(segmentsOf(value_), devicePixelRatioF()));
 }
 
 void TDigit::drawSegments(QPixmap& picture, std::uint8_t litSegments) const {
     const QRectF area(QPointF(0, 0), QSizeF(size()));
     QPainter painter(&picture);
-    painter.fillRect(area, Colors::toQColor(m_color));
+    painter.fillRect(area, Colors::toQColor(color_));
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
 
-    const QBrush lit(Colors::toQColor(m_colorOn));
-    const QBrush unlit(Colors::toQColor(m_colorOff));
-    const SegmentShapes shapes(area, m_thickness, m_separation);
+    const QBrush lit(Colors::toQColor(colorOn_));
+    const QBrush unlit(Colors::toQColor(colorOff_));
+    const SegmentShapes shapes(area, thickness_, separation_);
     for (const Segment segment : allSegments) {
         painter.setBrush((litSegments & segment) != 0 ? lit : unlit);
         painter.drawPolygon(shapes.shape(segment));

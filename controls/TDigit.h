@@ -35,24 +35,24 @@ public:
     // The lit segments of a figure; a value outside 0..9 shows as 0.
     static std::uint8_t segmentsOf(int value);
 
-    int value() const { return m_value; }
+    int value() const { return value_; }
     void setValue(int value);
 
-    TColor colorOn() const { return m_colorOn; }
+    TColor colorOn() const { return colorOn_; }
     void setColorOn(TColor color);
 
-    TColor colorOff() const { return m_colorOff; }
+    TColor colorOff() const { return colorOff_; }
     void setColorOff(TColor color);
 
     // Background behind the segments.
-    TColor color() const { return m_color; }
+    TColor color() const { return color_; }
     void setColor(TColor color);
 
-    int thickness() const { return m_thickness; }
+    int thickness() const { return thickness_; }
     void setThickness(int pixels);
 
     // Gap between neighbouring segments.
-    int separation() const { return m_separation; }
+    int separation() const { return separation_; }
     void setSeparation(int pixels);
 
     QSize sizeHint() const override;
@@ -76,12 +76,12 @@ private:
     const QPixmap& pictureOf(std::uint8_t litSegments, qreal ratio);
     void drawSegments(QPixmap& picture, std::uint8_t litSegments) const;
 
-    int m_value = 0;
-    TColor m_colorOn = Colors::clYellow;
-    TColor m_colorOff = Colors::clBlack;
-    TColor m_color = Colors::clBlack;
-    int m_thickness = 5;
-    int m_separation = 1;
+    int value_ = 0;
+    TColor colorOn_ = Colors::clYellow;
+    TColor colorOff_ = Colors::clBlack;
+    TColor color_ = Colors::clBlack;
+    int thickness_ = 5;
+    int separation_ = 1;
 
     // The pictures drawn so far, one per segment pattern, all of the current look
     // (colours, sizes, pixel ratio); any change of it empties the set.

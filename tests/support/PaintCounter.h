@@ -9,21 +9,21 @@
 // setter that correctly left the widget alone.
 class PaintCounter : public QObject {
 public:
-    explicit PaintCounter(QWidget& widget) : m_widget(widget) { widget.installEventFilter(this); }
-    ~PaintCounter() override { m_widget.removeEventFilter(this); }
+    explicit PaintCounter(QWidget& widget) : widget_(widget) { widget.installEventFilter(this); }
+    ~PaintCounter() override { widget_.removeEventFilter(this); }
 
-    int count() const { return m_count; }
+    int count() const { return count_; }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Paint)
-            ++m_count;
+            ++count_;
         return false;
     }
 
 private:
-    QWidget& m_widget;
-    int m_count = 0;
+    QWidget& widget_;
+    int count_ = 0;
 };
 
 // Paints a shown widget receives because of `change`: pending paints are let
