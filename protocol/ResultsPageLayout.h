@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+// The geometry of the printed results list, kept apart from the painting so that it
+// can be checked without a printer. Lengths are in the paint device's pixels.
+
+// The rows of the table that stand on one page.
+struct PageRows {
+    std::size_t first = 0;
+    std::size_t count = 0;
+
+    friend bool operator==(const PageRows&, const PageRows&) = default;
+};
+
+// Fills each page with as many whole rows as its body holds. A page takes at least one
+// row, so a row taller than the body is still printed (cut) instead of never; an empty
+// list is one page without rows, which still carries the heading.
+std::vector<PageRows> PaginateRows(std::size_t rowCount, double bodyHeight, double rowHeight);
+
+// Where one column of the table stands within a row: `line` 0 is the row's first line.
+struct ColumnPlace {
+    double x = 0;
+    double width = 0;
+    int line = 0;
+
+    friend bool operator==(const ColumnPlace&, const ColumnPlace&) = default;
+};
+
+struct ColumnLayout {
+    std::vector<ColumnPlace> columns; // one for each column of the table
+    int linesPerRow = 1;
+};
+
+struct ColumnSpacing {
+    double pageWidth = 0;
+    double gap = 0; // between two columns
+    // The least the name and the note keep before the split times move to lines of
+    // their own; below it a name would be elided to a few letters.
+    double minimumTextWidth = 0;
+};
+
+// Places the columns of the results list (rank, number, name, time, the splits, the
+// note; ResultsTable's order) across the page from their natural widths. The name and
+// the note share what the other columns leave, each elided when it gets less than its
+// natural width. When the splits do not fit beside them, the row wraps rather than
+// shrinking its font to an unreadable size: rank, number, name, time and note stay on
+// the first line, and the splits follow in a grid of equal cells on further lines,
+// indented under the name, as many lines as they need.
+ColumnLayout LayOutColumns(const std::vector<double>& naturalWidths, const ColumnSpacing& spacing);
