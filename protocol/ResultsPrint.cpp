@@ -9,6 +9,8 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -17,6 +19,13 @@ QFont printFont(double points, bool bold = false) {
     font.setPointSizeF(points);
     font.setBold(bold);
     return font;
+}
+
+// The line on top of every page, and the PDF's title: a list without a heading still
+// says what it is.
+QString shownHeading(const QString& heading) {
+    const QString text = heading.trimmed();
+    return text.isEmpty() ? QStringLiteral("Ergebnisliste") : text;
 }
 
 // Numbers and times line up on their last digit; texts start on the left.
@@ -29,11 +38,10 @@ Qt::Alignment alignmentOf(int column, int columnCount) {
 class ResultsPrintout {
 public:
     ResultsPrintout(QPagedPaintDevice& device, const ResultsTable& table, const QString& heading)
-        : device_(device), table_(table), heading_(heading.trimmed()),
-          headingMetrics_(headingFont_, &device), cellMetrics_(cellFont_, &device),
+        : device_(device), table_(table), heading_(shownHeading(heading)),
+          headingMetrics_(headingFont_, &device),
+          columnHeadingMetrics_(columnHeadingFont_, &device), cellMetrics_(cellFont_, &device),
           footMetrics_(footFont_, &device) {
-        if (heading_.isEmpty())
-            heading_ = QStringLiteral("Ergebnisliste");
         lineHeight_ = cellMetrics_.height() * 1.2;
         layout_ = LayOutColumns(naturalWidths(), {static_cast<double>(device.width()),
                                                   millimetres(2.5), millimetres(30)});
@@ -65,10 +73,9 @@ private:
     double millimetres(double length) const { return length * device_.logicalDpiX() / 25.4; }
 
     std::vector<double> naturalWidths() const {
-        const QFontMetricsF headingMetrics(columnHeadingFont_, &device_);
         std::vector<double> widths;
         for (const QString& text : table_.headings)
-            widths.push_back(headingMetrics.horizontalAdvance(text));
+            widths.push_back(columnHeadingMetrics_.horizontalAdvance(text));
         for (const ResultsTable::Row& row : table_.rows) {
             const std::size_t count = std::min(widths.size(), std::size_t(row.cells.size()));
             for (std::size_t column = 0; column < count; ++column)
@@ -102,7 +109,7 @@ private:
                          headingMetrics_.elidedText(heading_, Qt::ElideRight, device_.width()));
         const double top = headingMetrics_.height() + lineHeight_ * 0.6;
         painter.setFont(columnHeadingFont_);
-        paintCells(painter, table_.headings, top, QFontMetricsF(columnHeadingFont_, &device_));
+        paintCells(painter, table_.headings, top, columnHeadingMetrics_);
         const double rule = top + rowHeight_ + millimetres(0.5);
         painter.setPen(QPen(Qt::black, millimetres(0.25)));
         painter.drawLine(QPointF(0, rule), QPointF(device_.width(), rule));
@@ -127,12 +134,13 @@ private:
 
     QPagedPaintDevice& device_;
     const ResultsTable& table_;
-    QString heading_;
+    const QString heading_;
     const QFont headingFont_ = printFont(14, true);
     const QFont columnHeadingFont_ = printFont(9, true);
     const QFont cellFont_ = printFont(9);
     const QFont footFont_ = printFont(8);
     const QFontMetricsF headingMetrics_;
+    const QFontMetricsF columnHeadingMetrics_;
     const QFontMetricsF cellMetrics_;
     const QFontMetricsF footMetrics_;
     ColumnLayout layout_;
@@ -177,7 +185,7 @@ std::optional<QString> WriteResultsPdf(const QString& path, const ResultsTable& 
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer);
         writer.setResolution(300);
-        writer.setTitle(heading.trimmed());
+        writer.setTitle(shownHeading(heading));
         writer.setCreator(QStringLiteral("Kronalt"));
         PaintResults(writer, table, heading);
     }

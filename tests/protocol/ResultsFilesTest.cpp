@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -140,8 +141,8 @@ TEST_F(ResultsFilesTest, ThePdfListsTheRunsByRankOnNumberedPages) {
         pages.removeLast();
     const auto pageCount = pages.size();
     ASSERT_GE(pageCount, 2) << "60 runs fill more than one page\n" << text.toStdString();
-    EXPECT_TRUE(info.contains(QStringLiteral("Pages:")) &&
-                info.contains(QRegularExpression(QStringLiteral("Pages: +%1\n").arg(pageCount))));
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages: +%1\n").arg(pageCount))))
+        << info.toStdString();
 
     const QRegularExpression columnHeadings(QStringLiteral(R"(Rang +Nr\. +Name +Zeit +Split 1 +)"
                                                            R"(Split 2 +Split 3 +Hinweis)"));
@@ -179,6 +180,51 @@ TEST_F(ResultsFilesTest, ThePdfListsTheRunsByRankOnNumberedPages) {
         EXPECT_LT(line.indexOf(times[0]), line.indexOf(times[1])) << "time before the splits";
     }
     EXPECT_EQ(rank, runCount);
+}
+
+// More splits than fit beside the name wrap onto lines of their own; none is lost.
+TEST_F(ResultsFilesTest, SplitsBeyondThePageWidthWrapAndAllArePrinted) {
+    ResultsTable wide;
+    wide.headings = QStringList{"Rang", "Nr.", "Name", "Zeit"};
+    constexpr int splits = 20;
+    for (int split = 1; split <= splits; ++split)
+        wide.headings.append(QStringLiteral("Split %1").arg(split));
+    wide.headings.append(QStringLiteral("Hinweis"));
+    QStringList splitTexts;
+    for (int run = 1; run <= 2; ++run) {
+        QStringList cells = {run == 1 ? "1." : "", QString::number(run), "Läuferin Ärmel",
+                             run == 1 ? "1.40.00,00" : ""};
+        for (int split = 1; split <= splits; ++split) {
+            splitTexts.append(
+                QStringLiteral("%1.%2,%3").arg(run).arg(split + 10).arg(split, 2, 10, QChar('0')));
+            cells.append(splitTexts.last());
+        }
+        cells.append(run == 1 ? "Split-Limit" : "ohne Stopp");
+        wide.rows.push_back({cells, std::nullopt, run == 1});
+    }
+    const QString path = pathOf(QStringLiteral("Splits.pdf"));
+    ASSERT_EQ(WriteResultsPdf(path, wide, QString()), std::nullopt);
+
+    const QString text = runReader(QStringLiteral("pdftotext"), {"-layout", path, "-"});
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    const auto lineOf = [&lines](const QString& word) {
+        for (qsizetype line = 0; line < lines.size(); ++line)
+            if (lines[line].split(QLatin1Char(' '), Qt::SkipEmptyParts).contains(word))
+                return line;
+        return qsizetype(-1);
+    };
+    EXPECT_GE(lineOf(QStringLiteral("Ergebnisliste")), 0) << "the heading of an untitled list";
+    const qsizetype firstRun = lineOf(QStringLiteral("1.40.00,00"));
+    ASSERT_GE(firstRun, 0) << text.toStdString();
+    EXPECT_EQ(lineOf(QStringLiteral("Split-Limit")), firstRun) << "the note beside the time";
+    EXPECT_GT(lineOf(QStringLiteral("ohne")), firstRun);
+    qsizetype previous = firstRun;
+    for (const QString& split : splitTexts) {
+        const qsizetype line = lineOf(split);
+        EXPECT_GE(line, previous) << split.toStdString() << "\n" << text.toStdString();
+        previous = std::max(previous, line);
+    }
+    EXPECT_GT(lineOf(splitTexts.first()), firstRun) << "the splits below the first line";
 }
 
 QStringList textsOf(const QJsonArray& record) {
@@ -259,6 +305,10 @@ TEST_F(ResultsFilesTest, AFailedWriteSaysWhyInGermanAndLeavesNoFile) {
     ASSERT_TRUE(earlierFile.open(QIODevice::WriteOnly) && earlierFile.write("alt") == 3);
     earlierFile.close();
     ASSERT_TRUE(QFile::setPermissions(readOnlyFolder, QFile::ReadOwner | QFile::ExeOwner));
+    const auto writable = qScopeGuard([&readOnlyFolder] {
+        QFile::setPermissions(readOnlyFolder,
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    });
 
     struct Case {
         QString path;
@@ -291,7 +341,6 @@ TEST_F(ResultsFilesTest, AFailedWriteSaysWhyInGermanAndLeavesNoFile) {
         << "nothing beside the earlier file";
     ASSERT_TRUE(earlierFile.open(QIODevice::ReadOnly));
     EXPECT_EQ(earlierFile.readAll(), QByteArray("alt")) << "the earlier file untouched";
-    QFile::setPermissions(readOnlyFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 } // namespace
