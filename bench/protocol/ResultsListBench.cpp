@@ -3,8 +3,8 @@
 // PDF and as CSV.
 #include "protocol/ResultsPrint.h"
 #include "settings/Settings.h"
+#include "support/RankedResults.h"
 #include "timing/RunModel.h"
-#include "timing/TimeText.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -40,14 +40,6 @@ QStringList protocol(int count) {
     return lines;
 }
 
-ResultsTable rankedTable(const QStringList& lines) {
-    const ProtocolReading reading = ReadProtocolRuns(lines);
-    return BuildResultsTable(reading.runs, RankRuns(reading.runs, resolution, ResultsOrder::ByTime),
-                             resolution, 0, [](const ProtocolTime& shown) {
-                                 return TimeToText(shown.milliseconds, shown.fractionDigits);
-                             });
-}
-
 void BM_ReadProtocolRuns(benchmark::State& state) {
     const QStringList lines = protocol(protocolLines);
     for (auto _ : state)
@@ -59,13 +51,13 @@ BENCHMARK(BM_ReadProtocolRuns)->Unit(benchmark::kMillisecond);
 void BM_RankProtocol(benchmark::State& state) {
     const QStringList lines = protocol(protocolLines);
     for (auto _ : state)
-        benchmark::DoNotOptimize(rankedTable(lines));
-    state.counters["runs"] = static_cast<double>(rankedTable(lines).rows.size());
+        benchmark::DoNotOptimize(RankedResultsTable(lines, resolution));
+    state.counters["runs"] = static_cast<double>(RankedResultsTable(lines, resolution).rows.size());
 }
 BENCHMARK(BM_RankProtocol)->Unit(benchmark::kMillisecond);
 
 void BM_WriteResultsPdf(benchmark::State& state) {
-    const ResultsTable table = rankedTable(protocol(protocolLines));
+    const ResultsTable table = RankedResultsTable(protocol(protocolLines), resolution);
     QTemporaryDir folder;
     const QString path = QDir(folder.path()).filePath(QStringLiteral("Ergebnisliste.pdf"));
     for (auto _ : state)
@@ -75,7 +67,7 @@ void BM_WriteResultsPdf(benchmark::State& state) {
 BENCHMARK(BM_WriteResultsPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_WriteResultsCsv(benchmark::State& state) {
-    const ResultsTable table = rankedTable(protocol(protocolLines));
+    const ResultsTable table = RankedResultsTable(protocol(protocolLines), resolution);
     QTemporaryDir folder;
     const QString path = QDir(folder.path()).filePath(QStringLiteral("Ergebnisliste.csv"));
     for (auto _ : state)

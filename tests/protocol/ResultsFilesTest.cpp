@@ -3,6 +3,7 @@
 // CSV and read back by Python's csv module.
 #include "protocol/ResultsPrint.h"
 #include "settings/Settings.h"
+#include "support/RankedResults.h"
 #include "timing/RunModel.h"
 #include "timing/TimeText.h"
 
@@ -83,14 +84,6 @@ QStringList protocolOf(const std::vector<TimedRun>& runs) {
     return lines;
 }
 
-ResultsTable tableOf(const QStringList& protocol) {
-    const ProtocolReading reading = ReadProtocolRuns(protocol);
-    return BuildResultsTable(reading.runs, RankRuns(reading.runs, resolution, ResultsOrder::ByTime),
-                             resolution, 0, [](const ProtocolTime& shown) {
-                                 return TimeToText(shown.milliseconds, shown.fractionDigits);
-                             });
-}
-
 QString timeText(std::int32_t milliseconds) {
     return TimeToText(milliseconds - milliseconds % 10, resolution);
 }
@@ -122,7 +115,7 @@ protected:
     QString pathOf(const QString& name) const { return QDir(folder.path()).filePath(name); }
 
     const std::vector<TimedRun> runs = timedRuns();
-    const ResultsTable table = tableOf(protocolOf(runs));
+    const ResultsTable table = RankedResultsTable(protocolOf(runs), resolution);
     QTemporaryDir folder;
 };
 
