@@ -14,6 +14,13 @@
 
 namespace {
 
+// Sizes in points. Heights follow from them rather than from a device's rounded font
+// metrics, so that a printer of any resolution breaks the pages where the PDF does.
+constexpr double headingPoints = 14;
+constexpr double cellPoints = 9;
+constexpr double footPoints = 8;
+constexpr double lineSpacing = 1.35;
+
 QFont printFont(double points, bool bold = false) {
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPointSizeF(points);
@@ -40,14 +47,15 @@ public:
     ResultsPrintout(QPagedPaintDevice& device, const ResultsTable& table, const QString& heading)
         : device_(device), table_(table), heading_(shownHeading(heading)),
           headingMetrics_(headingFont_, &device),
-          columnHeadingMetrics_(columnHeadingFont_, &device), cellMetrics_(cellFont_, &device),
-          footMetrics_(footFont_, &device) {
-        lineHeight_ = cellMetrics_.height() * 1.2;
+          columnHeadingMetrics_(columnHeadingFont_, &device), cellMetrics_(cellFont_, &device) {
+        headingHeight_ = points(headingPoints * lineSpacing);
+        lineHeight_ = points(cellPoints * lineSpacing);
+        footTextHeight_ = points(footPoints * lineSpacing);
         layout_ = LayOutColumns(naturalWidths(), {static_cast<double>(device.width()),
                                                   millimetres(2.5), millimetres(30)});
         rowHeight_ = lineHeight_ * layout_.linesPerRow;
-        headHeight_ = headingMetrics_.height() + lineHeight_ * 0.6 + rowHeight_ + millimetres(1);
-        footHeight_ = footMetrics_.height() + lineHeight_;
+        headHeight_ = headingHeight_ + lineHeight_ * 0.6 + rowHeight_ + millimetres(1);
+        footHeight_ = footTextHeight_ + lineHeight_;
     }
 
     void paint() {
@@ -71,6 +79,7 @@ public:
 
 private:
     double millimetres(double length) const { return length * device_.logicalDpiX() / 25.4; }
+    double points(double length) const { return length * device_.logicalDpiY() / 72.0; }
 
     std::vector<double> naturalWidths() const {
         std::vector<double> widths;
@@ -104,10 +113,10 @@ private:
 
     void paintHead(QPainter& painter) const {
         painter.setFont(headingFont_);
-        painter.drawText(QRectF(0, 0, device_.width(), headingMetrics_.height()),
+        painter.drawText(QRectF(0, 0, device_.width(), headingHeight_),
                          Qt::AlignLeft | Qt::AlignVCenter,
                          headingMetrics_.elidedText(heading_, Qt::ElideRight, device_.width()));
-        const double top = headingMetrics_.height() + lineHeight_ * 0.6;
+        const double top = headingHeight_ + lineHeight_ * 0.6;
         painter.setFont(columnHeadingFont_);
         paintCells(painter, table_.headings, top, columnHeadingMetrics_);
         const double rule = top + rowHeight_ + millimetres(0.5);
@@ -126,25 +135,26 @@ private:
 
     void paintFoot(QPainter& painter, int page, int pageCount) const {
         painter.setFont(footFont_);
-        painter.drawText(QRectF(0, device_.height() - footMetrics_.height(), device_.width(),
-                                footMetrics_.height()),
-                         Qt::AlignHCenter | Qt::AlignBottom,
-                         QStringLiteral("Seite %1 von %2").arg(page).arg(pageCount));
+        painter.drawText(
+            QRectF(0, device_.height() - footTextHeight_, device_.width(), footTextHeight_),
+            Qt::AlignHCenter | Qt::AlignBottom,
+            QStringLiteral("Seite %1 von %2").arg(page).arg(pageCount));
     }
 
     QPagedPaintDevice& device_;
     const ResultsTable& table_;
     const QString heading_;
-    const QFont headingFont_ = printFont(14, true);
-    const QFont columnHeadingFont_ = printFont(9, true);
-    const QFont cellFont_ = printFont(9);
-    const QFont footFont_ = printFont(8);
+    const QFont headingFont_ = printFont(headingPoints, true);
+    const QFont columnHeadingFont_ = printFont(cellPoints, true);
+    const QFont cellFont_ = printFont(cellPoints);
+    const QFont footFont_ = printFont(footPoints);
     const QFontMetricsF headingMetrics_;
     const QFontMetricsF columnHeadingMetrics_;
     const QFontMetricsF cellMetrics_;
-    const QFontMetricsF footMetrics_;
     ColumnLayout layout_;
+    double headingHeight_ = 0;
     double lineHeight_ = 0;
+    double footTextHeight_ = 0;
     double rowHeight_ = 0;
     double headHeight_ = 0;
     double footHeight_ = 0;

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -173,6 +174,36 @@ TEST_F(ResultsFilesTest, ThePdfListsTheRunsByRankOnNumberedPages) {
         EXPECT_LT(line.indexOf(times[0]), line.indexOf(times[1])) << "time before the splits";
     }
     EXPECT_EQ(rank, runCount);
+}
+
+// The printer paints the same pages as the PDF file, whatever its resolution: the
+// layout is measured on the device, never in fixed pixels.
+TEST_F(ResultsFilesTest, APrinterGetsTheSamePagesAtAnyResolution) {
+    const QString pdfPath = pathOf(QStringLiteral("Datei.pdf"));
+    ASSERT_EQ(WriteResultsPdf(pdfPath, table, heading), std::nullopt);
+    const auto pagesOf = [](const QString& path) {
+        const QString text = runReader(QStringLiteral("pdftotext"), {"-layout", path, "-"});
+        QStringList pages;
+        for (const QString& page : text.split(QLatin1Char('\f'), Qt::SkipEmptyParts)) {
+            QStringList words =
+                page.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+            pages.append(words.join(QLatin1Char(' ')));
+        }
+        return pages;
+    };
+    const QStringList expected = pagesOf(pdfPath);
+    ASSERT_FALSE(expected.isEmpty());
+
+    for (const QPrinter::PrinterMode mode :
+         {QPrinter::ScreenResolution, QPrinter::HighResolution}) {
+        QPrinter printer(mode);
+        SCOPED_TRACE(printer.resolution());
+        const QString path = pathOf(QStringLiteral("Drucker-%1.pdf").arg(printer.resolution()));
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        PaintResults(printer, table, heading);
+        EXPECT_EQ(pagesOf(path).join("\n\n").toStdString(), expected.join("\n\n").toStdString());
+    }
 }
 
 // More splits than fit beside the name wrap onto lines of their own; none is lost.
