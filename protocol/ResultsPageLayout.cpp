@@ -79,11 +79,13 @@ ColumnLayout LayOutColumns(const std::vector<double>& naturalWidths, const Colum
     place(note, noteWidth);
 
     const double indent = layout.columns[name].x;
-    const double fitting = std::floor((spacing.pageWidth - indent + gap) / (splitWidth + gap));
-    const std::size_t perLine = fitting >= 1 ? static_cast<std::size_t>(fitting) : 1;
+    const double cell = splitWidth + gap;
+    const double fitting = cell > 0 ? std::floor((spacing.pageWidth - indent + gap) / cell) : 1.0;
+    const std::size_t perLine =
+        fitting >= 1 ? static_cast<std::size_t>(std::min(fitting, double(splits))) : 1;
     for (std::size_t split = 0; split < splits; ++split) {
         const double column = static_cast<double>(split % perLine);
-        layout.columns[firstSplit + split] = {indent + column * (splitWidth + gap), splitWidth,
+        layout.columns[firstSplit + split] = {indent + column * cell, splitWidth,
                                               1 + static_cast<int>(split / perLine)};
     }
     layout.linesPerRow = 1 + static_cast<int>((splits + perLine - 1) / perLine);
