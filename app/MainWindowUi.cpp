@@ -309,6 +309,11 @@ void MainWindowUi::setupProtocolColumn(QWidget* parent) {
     PopupMenuProtokol->addSeparator();
     exporttoWord1 = PopupMenuProtokol->addAction(QStringLiteral("Datei in MS Word konvertieren"));
     exportexcel1 = PopupMenuProtokol->addAction(QStringLiteral("Datei in MS Excel konvertieren"));
+    PopupMenuProtokol->addSeparator();
+    Ergebnisliste1 = PopupMenuProtokol->addAction(QStringLiteral("Ergebnisliste"));
+    Ergebnisliste1->setObjectName(QStringLiteral("Ergebnisliste1"));
+    Ergebnisliste1->setToolTip(QStringLiteral("Ergebnisliste (Strg+E)"));
+    PopupMenuProtokol->setToolTipsVisible(true);
 }
 
 void MainWindowUi::setupHiddenMenu(QMainWindow* FormMain) {
@@ -344,6 +349,12 @@ void MainWindowUi::setupHiddenMenu(QMainWindow* FormMain) {
     Beenden1 = item("Beenden1", QStringLiteral("&Beenden"), alt(Qt::Key_B));
     mHilfe = item("mHilfe", QStringLiteral("Hilfe"), QKeySequence(Qt::Key_F1));
     Modus1 = item("Modus1", QStringLiteral("Modus"), alt(Qt::Key_M));
+    // The popup's item, here for its key: the hidden menu's keys come before the
+    // focused control's (Ctrl+E would move to the end of the name field).
+    Ergebnisliste1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    Ergebnisliste1->setShortcutContext(Qt::WindowShortcut);
+    HideMenu1->addAction(Ergebnisliste1);
+    FormMain->addAction(Ergebnisliste1);
 
     mLAP->setEnabled(false);
     mStop->setEnabled(false);

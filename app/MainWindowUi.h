@@ -48,6 +48,8 @@ struct MainWindowUi {
     QLabel* LabelBackupStatus;
     QMenu* PopupMenuProtokol;
     QAction *Selectall1, *CopytoClipboard1, *mCut, *exportexcel1, *exporttoWord1;
+    // Opens the results list; its key works everywhere in the window.
+    QAction* Ergebnisliste1;
 
     // The hidden menu: its items exist only for their shortcuts.
     QMenuBar* MainMenu1;

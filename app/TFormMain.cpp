@@ -2,6 +2,7 @@
 
 #include "app/KronaltApplication.h"
 #include "app/MenuKeyPrecedence.h"
+#include "app/ResultsWindow.h"
 #include "app/SettingsCommand.h"
 #include "app/TFDlgYesNo.h"
 #include "app/WindowFrame.h"
@@ -30,6 +31,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTextDocument>
 #include <QTimer>
 
 namespace {
@@ -113,6 +115,7 @@ void TFormMain::wireCommands() {
     connect(ui_.LedModus, &TLed::clicked, lightBarrier_, &LightBarrier::LedModusClick);
     connect(ui_.bExcel, &QToolButton::clicked, this, &TFormMain::exportexcel1Click);
     connect(ui_.exportexcel1, &QAction::triggered, this, &TFormMain::exportexcel1Click);
+    connect(ui_.Ergebnisliste1, &QAction::triggered, this, &TFormMain::Ergebnisliste1Click);
     connect(ui_.Memo1, &QWidget::customContextMenuRequested, this, [this](const QPoint& place) {
         ui_.PopupMenuProtokol->popup(ui_.Memo1->viewport()->mapToGlobal(place));
     });
@@ -141,6 +144,25 @@ void TFormMain::createFileCommands() {
 // error report; the cells written so far stay in the workbook.
 void TFormMain::exportexcel1Click() {
     runGuarded([this] { ExportProtocolToExcel(protocol_->lines(), platform_.automation, this); });
+}
+
+// Built at its first opening; from then on it follows every change of the protocol.
+void TFormMain::Ergebnisliste1Click() {
+    if (!resultsWindow_) {
+        resultsWindow_ = std::make_unique<ResultsWindow>([this] { return protocol_->lines(); },
+                                                         platform_.wallClock,
+                                                         platform_.location.documentsFolder());
+        connect(ui_.Memo1->document(), &QTextDocument::contentsChanged, &resultsWindow_->model(),
+                &ResultsListModel::protocolChanged);
+        showSettingsInResults();
+    }
+    resultsWindow_->showInFront();
+}
+
+// The list shows times at the display's resolution and notes the split limit.
+void TFormMain::showSettingsInResults() {
+    if (resultsWindow_)
+        resultsWindow_->model().setDisplay(settings_.Acc, settings_.SplitLimit);
 }
 
 void TFormMain::FormCreate() {
@@ -182,9 +204,9 @@ void TFormMain::openLightBarrierPort() {
 void TFormMain::createSettingsDialog() {
     CfgDialog = new TCfgDialog(AvailablePorts, platform_.serialPorts, platform_.shell, this);
     settingsCommand_ = std::make_unique<SettingsCommand>(
-        *CfgDialog, SettingsCommandTargets{settings_, *ui_.PanelTimer, ui_.PanelLeft, Clock, *run_,
-                                           *deadTimeLock_, *ComPort, *lightBarrier_,
-                                           platform_.serialPorts});
+        *CfgDialog,
+        SettingsCommandTargets{settings_, *ui_.PanelTimer, ui_.PanelLeft, Clock, *run_,
+                               *deadTimeLock_, *ComPort, *lightBarrier_, platform_.serialPorts});
 }
 
 void TFormMain::applyLoadedSettings() {
@@ -202,6 +224,7 @@ void TFormMain::applyLoadedSettings() {
 void TFormMain::applySettings(const Settings& changed) {
     settings_ = changed;
     deadTimeLock_->setDeadTime(settings_.deadTimeMs);
+    showSettingsInResults();
 }
 
 void TFormMain::FormDestroy() {
@@ -229,6 +252,7 @@ void TFormMain::bHelpClick() {
 
 void TFormMain::bCFGClick() {
     runGuarded([this] { settingsCommand_->bCFGClick(); });
+    showSettingsInResults();
 }
 
 void TFormMain::sbRetClick() {
@@ -247,8 +271,11 @@ bool TFormMain::FormCloseQuery() {
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {
-    if (FormCloseQuery())
-        event->accept();
-    else
+    if (!FormCloseQuery()) {
         event->ignore();
+        return;
+    }
+    event->accept();
+    if (resultsWindow_)
+        resultsWindow_->close();
 }

@@ -15,6 +15,7 @@ class ProtocolFileCommands;
 class ProtocolPane;
 class QTimer;
 class RunController;
+class ResultsWindow;
 class RunRecovery;
 class SettingsCommand;
 class TCfgDialog;
@@ -59,6 +60,10 @@ public:
     void bCFGClick();
     void sbRetClick();
     void exportexcel1Click();
+    // Opens the results list, or brings it to the front.
+    void Ergebnisliste1Click();
+    // Nothing until the results list was first opened.
+    ResultsWindow* resultsWindow() const { return resultsWindow_.get(); }
     void TimerDateTimer();
     // Whether the window may close now; asks "Beenden?" when there is anything to lose.
     bool FormCloseQuery();
@@ -77,6 +82,7 @@ private:
     void wireCommands();
     void applyLoadedSettings();
     void createFileCommands();
+    void showSettingsInResults();
 
     const Platform platform_;
     // Fixed first: the run commands keep it for the window's life.
@@ -100,4 +106,6 @@ private:
     LightBarrier* const lightBarrier_;
     TCfgDialog* CfgDialog = nullptr;
     std::unique_ptr<SettingsCommand> settingsCommand_;
+    // Reads the protocol pane: built after it, so it goes first.
+    std::unique_ptr<ResultsWindow> resultsWindow_;
 };
