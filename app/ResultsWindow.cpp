@@ -1,5 +1,6 @@
 #include "app/ResultsWindow.h"
 
+#include "app/WindowFrame.h"
 #include "platform/WallClock.h"
 #include "protocol/ProtocolPane.h"
 #include "timing/TimeText.h"
@@ -15,14 +16,18 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
 const QString resultsTitle = QStringLiteral("Ergebnisliste");
 const QString germanCsvType = QStringLiteral("CSV (Semikolon, für Excel) (*.csv)");
 const QString plainCsvType = QStringLiteral("CSV (Komma) (*.csv)");
+// Outer size: room for the columns of two splits and a note.
+constexpr QSize preferredSize(720, 480);
 
 // The way the time display writes a time: "1.05,43", "59,9".
 QString displayTime(const ProtocolTime& shown) {
@@ -59,7 +64,19 @@ ResultsWindow::ResultsWindow(ResultsListModel::ProtocolLines protocolLines,
     setAttribute(Qt::WA_QuitOnClose, false);
     buildControls();
     wire();
-    resize(720, 480);
+    resize(ClientSizeForOuter(preferredSize));
+}
+
+std::optional<QRect> PlaceBesideMainWindow(const QRect& mainWindow, const QRect& screen,
+                                           int narrowestWidth) {
+    const int room = screen.right() - mainWindow.right();
+    if (room < narrowestWidth)
+        return std::nullopt;
+    // Level with the main window, or higher where its top is too low for the list.
+    const int top = std::max(
+        screen.top(), std::min(mainWindow.top(), screen.bottom() + 1 - preferredSize.height()));
+    return QRect(mainWindow.right() + 1, top, std::min(room, preferredSize.width()),
+                 std::min(screen.bottom() + 1 - top, preferredSize.height()));
 }
 
 void ResultsWindow::buildControls() {
@@ -91,7 +108,6 @@ void ResultsWindow::buildControls() {
     ui_.print = new QPushButton(QStringLiteral("&Drucken…"));
     ui_.pdf = new QPushButton(QStringLiteral("&PDF…"));
     ui_.csv = new QPushButton(QStringLiteral("&CSV…"));
-    commandRow->addWidget(new QLabel(QStringLiteral("Sortiert:")));
     commandRow->addWidget(ui_.byTime);
     commandRow->addWidget(ui_.byNumber);
     commandRow->addStretch(1);
@@ -100,6 +116,7 @@ void ResultsWindow::buildControls() {
         commandRow->addWidget(button);
     }
     column->addLayout(commandRow);
+    ui_.table->setFocus();
 }
 
 void ResultsWindow::wire() {
@@ -115,6 +132,16 @@ void ResultsWindow::showInFront() {
     show();
     raise();
     activateWindow();
+}
+
+void ResultsWindow::placeBeside(const QWidget& mainWindow) {
+    const std::optional<QRect> place =
+        PlaceBesideMainWindow(mainWindow.frameGeometry(), mainWindow.screen()->availableGeometry(),
+                              OuterSizeForClient(minimumSizeHint()).width());
+    if (!place)
+        return;
+    move(place->topLeft());
+    resize(ClientSizeForOuter(place->size()));
 }
 
 void ResultsWindow::showEvent(QShowEvent* event) {

@@ -3,6 +3,7 @@
 #include "protocol/ResultsListModel.h"
 #include "protocol/ResultsPrint.h"
 
+#include <QRect>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -25,6 +26,13 @@ struct ResultsOutput {
     std::function<std::optional<QString>(const QString& path, const ResultsTable&, CsvStyle)>
         writeCsv = WriteResultsCsvFile;
 };
+
+// Where the list goes on the screen: right of the main window, so that it never covers
+// the running time, 720 x 480 where there is room and never narrower than
+// `narrowestWidth`; nothing when the screen has no room beside the main window. Outer
+// rectangles.
+std::optional<QRect> PlaceBesideMainWindow(const QRect& mainWindow, const QRect& screen,
+                                           int narrowestWidth);
 
 struct ResultsWindowControls {
     QLineEdit* heading;
@@ -54,6 +62,8 @@ public:
 
     // Shows the window, or brings it to the front when it is open already.
     void showInFront();
+    // Moves the window beside the main window when the screen has room for it.
+    void placeBeside(const QWidget& mainWindow);
 
     void printClick();
     void pdfClick();

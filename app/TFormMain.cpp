@@ -155,6 +155,7 @@ void TFormMain::Ergebnisliste1Click() {
         connect(ui_.Memo1->document(), &QTextDocument::contentsChanged, &resultsWindow_->model(),
                 &ResultsListModel::protocolChanged);
         showSettingsInResults();
+        resultsWindow_->placeBeside(*this);
     }
     resultsWindow_->showInFront();
 }

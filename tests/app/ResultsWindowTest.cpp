@@ -101,6 +101,24 @@ TEST_F(ResultsFromMainWindow, RunKeysWorkWhileTheListsFileDialogIsOpen) {
     EXPECT_TRUE(window->ui().bSTOP->isEnabled()) << "the run started behind the dialog";
 }
 
+TEST(ResultsWindowPlace, BesideTheMainWindowWhenTheScreenHasRoom) {
+    const QRect mainWindow(0, 0, 800, 418);
+    const struct {
+        QRect screen, mainWindow;
+        std::optional<QRect> place;
+    } cases[] = {
+        {QRect(0, 0, 1920, 1080), mainWindow, QRect(800, 0, 720, 480)},
+        {QRect(0, 0, 1366, 768), mainWindow, QRect(800, 0, 566, 480)},
+        {QRect(0, 0, 1280, 1024), mainWindow, QRect(800, 0, 480, 480)},
+        {QRect(0, 0, 1279, 1024), mainWindow, std::nullopt},
+        {QRect(0, 0, 1366, 768), mainWindow.translated(0, 500), QRect(800, 288, 566, 480)},
+        {QRect(0, 24, 1366, 400), mainWindow.translated(0, 24), QRect(800, 24, 566, 400)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PlaceBesideMainWindow(c.mainWindow, c.screen, 480), c.place)
+            << c.screen.width() << "x" << c.screen.height() << " at " << c.mainWindow.y();
+}
+
 // The window on its own, with the printout and the files recorded instead of written.
 class ResultsOutputs : public ::testing::Test {
 protected:
