@@ -6,6 +6,7 @@
 #include "comms/DeadTimeLock.h"
 #include "comms/LightBarrier.h"
 #include "comms/TComPort.h"
+#include "platform/SerialPorts.h"
 #include "controls/TLed.h"
 #include "timing/RunController.h"
 
@@ -294,9 +295,14 @@ protected:
     std::ptrdiff_t statusReads() const { return dsrHandled; }
 
     void setDsr(bool on) {
-        const std::ptrdiff_t readsBefore = statusReads();
         dsr = on;
-        w.line().setDsr(on);
+        handOver([&] { w.line().setDsr(on); });
+    }
+
+    // Runs what raises a line event and waits until the barrier has handled it.
+    template <typename Raise> void handOver(Raise raise) {
+        const std::ptrdiff_t readsBefore = statusReads();
+        raise();
         ASSERT_TRUE(w.fake.serialPorts.processLineEvents()) << "the edge was not handed over";
         ASSERT_GT(statusReads(), readsBefore) << "the edge did not reach the barrier";
     }
@@ -312,8 +318,10 @@ protected:
             setDsr(false);
             break;
         case Action::Glitch:
-            w.line().setDsr(!dsr);
-            setDsr(dsr);
+            // Both edges within one wait of the event thread: it wakes for the DSR
+            // event and finds the line as it was. Raised in one step, so a busy
+            // machine cannot let the thread look between the two edges.
+            handOver([&] { w.line().raiseEvents(SerialEvents::Dsr); });
             break;
         case Action::LockExpires:
             w.lockExpires();
