@@ -50,11 +50,11 @@ QFileDialog* makeSaveDialog(QWidget* window, const QString& folder, const QStrin
 
 } // namespace
 
-ResultsWindow::ResultsWindow(ResultsListModel::ProtocolLines protocolLines,
+ResultsWindow::ResultsWindow(ResultsListModel::ProtocolSnapshot protocol,
                              const WallClock& wallClock, const QString& documentsFolder,
                              ResultsOutput output)
     : wallClock_(wallClock), output_(std::move(output)),
-      model_(new ResultsListModel(std::move(protocolLines), displayTime, this)),
+      model_(new ResultsListModel(std::move(protocol), displayTime, this)),
       pdfDialog_(makeSaveDialog(this, documentsFolder, QStringLiteral("Als PDF speichern"),
                                 {QStringLiteral("PDF (*.pdf)")}, QStringLiteral("pdf"))),
       csvDialog_(makeSaveDialog(this, documentsFolder, QStringLiteral("Als CSV speichern"),
@@ -98,6 +98,9 @@ void ResultsWindow::buildControls() {
     ui_.table->setAlternatingRowColors(true);
     ui_.table->verticalHeader()->setVisible(false);
     ui_.table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Measured on the rows in view only: the list is laid out again at every protocol
+    // change, and measuring thousands of rows each time would hold the GUI thread.
+    ui_.table->horizontalHeader()->setResizeContentsPrecision(0);
     ui_.table->horizontalHeader()->setStretchLastSection(true);
     column->addWidget(ui_.table, 1);
 

@@ -54,7 +54,7 @@ class ResultsWindow final : public QWidget {
     Q_OBJECT
 public:
     // The file dialogs start in `documentsFolder`.
-    ResultsWindow(ResultsListModel::ProtocolLines protocolLines, const WallClock& wallClock,
+    ResultsWindow(ResultsListModel::ProtocolSnapshot protocol, const WallClock& wallClock,
                   const QString& documentsFolder, ResultsOutput output = {});
 
     ResultsListModel& model() { return *model_; }

@@ -149,7 +149,7 @@ void TFormMain::exportexcel1Click() {
 // Built at its first opening; from then on it follows every change of the protocol.
 void TFormMain::Ergebnisliste1Click() {
     if (!resultsWindow_) {
-        resultsWindow_ = std::make_unique<ResultsWindow>([this] { return protocol_->lines(); },
+        resultsWindow_ = std::make_unique<ResultsWindow>([this] { return protocol_->snapshot(); },
                                                          platform_.wallClock,
                                                          platform_.location.documentsFolder());
         connect(ui_.Memo1->document(), &QTextDocument::contentsChanged, &resultsWindow_->model(),

@@ -67,6 +67,8 @@ public:
     QString BackupFilePath() const;
 
     QStringList lines() const;
+    // The text as it stands, cheap to take; its lines may be split on another thread.
+    ProtocolText::Snapshot snapshot() const { return text_.snapshot(); }
     // Replaces the whole content; the view goes to the top.
     void setLines(const QStringList& lines);
 

@@ -40,6 +40,12 @@ QStringList ProtocolText::linesOf(const Snapshot& snapshot) {
     return lines;
 }
 
+ProtocolText::Snapshot ProtocolText::snapshotOf(const QStringList& lines) {
+    if (lines.isEmpty())
+        return {};
+    return {lines.join(QChar::ParagraphSeparator) + QChar::ParagraphSeparator};
+}
+
 void ProtocolText::follow(int position, int charsRemoved, int charsAdded) {
     // The document counts one closing separator beyond its raw text; a change that
     // reaches it is reported with that separator included.

@@ -24,6 +24,8 @@ public:
 
     // The lines of a snapshot, split as the pane splits its text into lines.
     static QStringList linesOf(const Snapshot& snapshot);
+    // The snapshot of a text of these lines, each ended by a line break.
+    static Snapshot snapshotOf(const QStringList& lines);
 
 private:
     void follow(int position, int charsRemoved, int charsAdded);

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QTimer>
+#include <QtConcurrentRun>
 #include <utility>
 
 namespace {
@@ -19,13 +20,13 @@ QFont unfinishedRunFont() {
 
 } // namespace
 
-ResultsListModel::ResultsListModel(ProtocolLines protocolLines, TimeFormatter format,
-                                   QObject* parent)
-    : QAbstractTableModel(parent), protocolLines_(std::move(protocolLines)),
-      format_(std::move(format)), pendingRead_(new QTimer(this)) {
+ResultsListModel::ResultsListModel(ProtocolSnapshot protocol, TimeFormatter format, QObject* parent)
+    : QAbstractTableModel(parent), protocol_(std::move(protocol)), format_(std::move(format)),
+      pendingRead_(new QTimer(this)), reading_(new QFutureWatcher<Reading>(this)) {
     pendingRead_->setSingleShot(true);
     pendingRead_->setInterval(0);
     connect(pendingRead_, &QTimer::timeout, this, &ResultsListModel::reread);
+    connect(reading_, &QFutureWatcherBase::finished, this, &ResultsListModel::takeReading);
     rebuild();
 }
 
@@ -45,31 +46,70 @@ void ResultsListModel::setFollowing(bool following) {
 
 void ResultsListModel::reread() {
     pendingRead_->stop();
+    if (readingUnderway_)
+        return; // its end starts the next one
     stale_ = false;
-    runs_ = ReadProtocolRuns(protocolLines_()).runs;
-    rebuild();
+    readingUnderway_ = true;
+    reading_->setFuture(
+        QtConcurrent::run([snapshot = protocol_(), ranking = ranking_, format = format_] {
+            Reading reading{ReadProtocolRuns(ProtocolText::linesOf(snapshot)).runs, ranking, {}};
+            reading.table = rank(reading.runs, ranking, format);
+            return reading;
+        }));
+}
+
+void ResultsListModel::takeReading() {
+    // Called by the watcher and by waitUntilRead, whichever comes first.
+    if (!readingUnderway_ || !reading_->isFinished())
+        return;
+    readingUnderway_ = false;
+    Reading reading = reading_->future().takeResult();
+    runs_ = std::move(reading.runs);
+    if (reading.ranking == ranking_)
+        replaceTable(std::move(reading.table));
+    else
+        rebuild(); // the order or the resolution changed during the reading
+    if (stale_ && following_)
+        reread();
+}
+
+void ResultsListModel::waitUntilRead() {
+    while (readingUnderway_) {
+        reading_->waitForFinished();
+        takeReading();
+    }
 }
 
 void ResultsListModel::setDisplay(int resolution, int splitLimit) {
-    if (resolution == resolution_ && splitLimit == splitLimit_)
+    if (resolution == ranking_.resolution && splitLimit == ranking_.splitLimit)
         return;
-    resolution_ = resolution;
-    splitLimit_ = splitLimit;
+    ranking_.resolution = resolution;
+    ranking_.splitLimit = splitLimit;
     rebuild();
 }
 
 void ResultsListModel::setOrder(ResultsOrder order) {
-    if (order == order_)
+    if (order == ranking_.order)
         return;
-    order_ = order;
+    ranking_.order = order;
     rebuild();
-    emit orderChanged(order_);
+    emit orderChanged(order);
 }
 
+ResultsTable ResultsListModel::rank(const std::vector<ProtocolRun>& runs, const Ranking& ranking,
+                                    const TimeFormatter& format) {
+    return BuildResultsTable(runs, RankRuns(runs, ranking.resolution, ranking.order),
+                             ranking.resolution, ranking.splitLimit, format);
+}
+
+// Ranks the runs read last, without reading: a user's choice is answered at once.
 void ResultsListModel::rebuild() {
+    replaceTable(rank(runs_, ranking_, format_));
+}
+
+void ResultsListModel::replaceTable(ResultsTable table) {
     beginResetModel();
-    table_ = BuildResultsTable(runs_, RankRuns(runs_, resolution_, order_), resolution_,
-                               splitLimit_, format_);
+    table_ = std::move(table);
     endResetModel();
 }
 

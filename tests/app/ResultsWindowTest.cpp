@@ -25,7 +25,16 @@ const QStringList threeRuns = {
     "     Nr. : 9 Bert", "H  Start : 00:00.00,00  10:02.00", "H  Stopp :       59,99", "",
     "     Nr. : 5 Emil", "H  Start : 00:00.00,00  10:04.00", "H  Stopp :     1.05,43", ""};
 
-using ResultsFromMainWindow = ProtocolWindow;
+class ResultsFromMainWindow : public ProtocolWindow {
+protected:
+    // The list once it has read what the protocol holds now.
+    const ResultsListModel& listRead() {
+        ResultsListModel& model = window->resultsWindow()->model();
+        QCoreApplication::processEvents();
+        model.waitUntilRead();
+        return model;
+    }
+};
 
 TEST_F(ResultsFromMainWindow, PopupItemAndKeyOpenOneWindow) {
     QAction* const item = window->ui().Ergebnisliste1;
@@ -59,7 +68,7 @@ TEST_F(ResultsFromMainWindow, PopupItemAndKeyOpenOneWindow) {
 TEST_F(ResultsFromMainWindow, RanksTheProtocolAndFollowsTheRunsTimedMeanwhile) {
     addLines(threeRuns);
     window->ui().Ergebnisliste1->trigger();
-    const ResultsListModel& model = window->resultsWindow()->model();
+    const ResultsListModel& model = listRead();
     EXPECT_EQ(column(model, ResultsTable::rankColumn), QStringList({"1.", "2.", "2."}));
     EXPECT_EQ(column(model, ResultsTable::numberColumn), QStringList({"9", "5", "7"}));
 
@@ -69,14 +78,14 @@ TEST_F(ResultsFromMainWindow, RanksTheProtocolAndFollowsTheRunsTimedMeanwhile) {
     ui.seStartN->setValue(3);
     QTest::mousePress(ui.bSTART, Qt::LeftButton);
     fake.ticks.advance(61'234);
-    QCoreApplication::processEvents();
+    listRead();
     EXPECT_EQ(column(model, ResultsTable::numberColumn), QStringList({"9", "5", "7", "3"}))
         << "the run that is going, last and without a rank";
     EXPECT_EQ(model.index(3, ResultsTable::rankColumn).data().toString(), QString());
     EXPECT_FALSE(model.isFinished(3));
 
     QTest::mousePress(ui.bSTOP, Qt::LeftButton);
-    QCoreApplication::processEvents();
+    listRead();
     EXPECT_EQ(column(model, ResultsTable::numberColumn), QStringList({"9", "3", "5", "7"}));
     EXPECT_EQ(column(model, ResultsTable::timeColumn),
               QStringList({"59,99", "1.01,23", "1.05,43", "1.05,43"}));
@@ -146,6 +155,11 @@ protected:
 
     QString documents() const { return fake.location.documentsFolder() + QLatin1Char('/'); }
 
+    void showRead() {
+        results.show();
+        results.model().waitUntilRead();
+    }
+
     // Takes the name the dialog offers, in the type given, and keeps the folder it opened in.
     void acceptOfferedName(const QString& type = QString()) {
         whenModalShows<QFileDialog>([this, type](QFileDialog& dialog) {
@@ -161,12 +175,12 @@ protected:
     std::vector<Written> written;
     std::optional<QString> failure;
     QString offeredFolder, offeredName;
-    ResultsWindow results{[] { return threeRuns; }, fake.wallClock, fake.location.documentsFolder(),
-                          recorder()};
+    ResultsWindow results{[] { return ProtocolText::snapshotOf(threeRuns); }, fake.wallClock,
+                          fake.location.documentsFolder(), recorder()};
 };
 
 TEST_F(ResultsOutputs, PdfAndCsvGoToTheChosenFilesWithHeadingAndStyle) {
-    results.show();
+    showRead();
     EXPECT_EQ(results.ui().heading->text(), QStringLiteral("16.12.2026"));
     results.ui().heading->setText(QStringLiteral("Stadtlauf 16.12.2026 "));
 
@@ -193,7 +207,7 @@ TEST_F(ResultsOutputs, PdfAndCsvGoToTheChosenFilesWithHeadingAndStyle) {
 }
 
 TEST_F(ResultsOutputs, AFailedFileIsReportedAndACancelledOneNotWritten) {
-    results.show();
+    showRead();
     whenModalShows<QFileDialog>([](QFileDialog& dialog) { dialog.reject(); });
     QTest::mouseClick(results.ui().csv, Qt::LeftButton);
     EXPECT_TRUE(written.empty());
@@ -210,7 +224,7 @@ TEST_F(ResultsOutputs, AFailedFileIsReportedAndACancelledOneNotWritten) {
 }
 
 TEST_F(ResultsOutputs, PrintPreviewShowsTheListInItsOrder) {
-    results.show();
+    showRead();
     QTest::mouseClick(results.ui().byNumber, Qt::LeftButton);
     EXPECT_EQ(column(results.model(), ResultsTable::numberColumn), QStringList({"5", "7", "9"}));
     EXPECT_EQ(column(results.model(), ResultsTable::rankColumn), QStringList({"2.", "2.", "1."}));

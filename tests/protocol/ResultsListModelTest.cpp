@@ -30,7 +30,7 @@ protected:
     ResultsListModel model{
         [this] {
             ++reads;
-            return lines;
+            return ProtocolText::snapshotOf(lines);
         },
         [](const ProtocolTime& shown) {
             return QStringLiteral("%1/%2").arg(shown.milliseconds).arg(shown.fractionDigits);
@@ -46,6 +46,7 @@ TEST_F(FollowedProtocol, ReadsOncePerBurstOfChangesAndOnlyWhileFollowed) {
 
     model.setFollowing(true);
     EXPECT_EQ(reads, 1) << "a list shown is read at once";
+    model.waitUntilRead();
     EXPECT_EQ(column(ResultsTable::numberColumn), QStringList({"2", "7"}));
 
     addRun(5, "1.05,43");
@@ -54,6 +55,7 @@ TEST_F(FollowedProtocol, ReadsOncePerBurstOfChangesAndOnlyWhileFollowed) {
     EXPECT_EQ(reads, 1) << "the run commands' lines are read together, later";
     QCoreApplication::processEvents();
     EXPECT_EQ(reads, 2);
+    model.waitUntilRead();
     EXPECT_EQ(column(ResultsTable::rankColumn), QStringList({"1.", "2.", "2.", "", ""}));
     EXPECT_EQ(column(ResultsTable::numberColumn), QStringList({"2", "5", "7", "1", "9"}));
     EXPECT_EQ(column(ResultsTable::timeColumn),
@@ -65,7 +67,18 @@ TEST_F(FollowedProtocol, ReadsOncePerBurstOfChangesAndOnlyWhileFollowed) {
     QCoreApplication::processEvents();
     EXPECT_EQ(reads, 2);
     model.setFollowing(true);
+    model.waitUntilRead();
     EXPECT_EQ(model.rowCount(), 6);
+}
+
+TEST_F(FollowedProtocol, AChangeDuringAReadingIsReadWhenItEnds) {
+    addRun(7, "1.05,43");
+    model.setFollowing(true);
+    addRun(2, "59,99");
+    QCoreApplication::processEvents();
+    model.waitUntilRead();
+    EXPECT_EQ(reads, 2);
+    EXPECT_EQ(column(ResultsTable::numberColumn), QStringList({"2", "7"}));
 }
 
 TEST_F(FollowedProtocol, OrderAndResolutionRankAgainWithoutReading) {
@@ -74,6 +87,7 @@ TEST_F(FollowedProtocol, OrderAndResolutionRankAgainWithoutReading) {
     addRun(5, "1.05,47");
     addRun(2, "59,99");
     model.setFollowing(true);
+    model.waitUntilRead();
     std::vector<ResultsOrder> announced;
     QObject::connect(&model, &ResultsListModel::orderChanged,
                      [&announced](ResultsOrder order) { announced.push_back(order); });
