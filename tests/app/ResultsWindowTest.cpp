@@ -63,6 +63,9 @@ TEST_F(ResultsFromMainWindow, PopupItemAndKeyOpenOneWindow) {
     EXPECT_EQ(window->resultsWindow(), results) << "one window, opened again";
     EXPECT_TRUE(results->isVisible());
     EXPECT_EQ(name->cursorPosition(), 0) << "the key is the window's, not the name field's";
+
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(results->isVisible()) << "the list goes with the main window";
 }
 
 TEST_F(ResultsFromMainWindow, RanksTheProtocolAndFollowsTheRunsTimedMeanwhile) {
