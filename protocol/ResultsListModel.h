@@ -36,9 +36,6 @@ public:
     void protocolChanged();
     // When the list starts being followed, a protocol that changed meanwhile is read at once.
     void setFollowing(bool following);
-    bool isFollowing() const { return following_; }
-    // Starts reading the protocol now.
-    void reread();
     // Waits for the reading under way, if any, and shows its result; for tests and
     // benchmarks, which must not wait on the event loop.
     void waitUntilRead();
@@ -78,6 +75,8 @@ private:
 
     static ResultsTable rank(const std::vector<ProtocolRun>& runs, const Ranking& ranking,
                              const TimeFormatter& format);
+    // Starts reading the protocol now.
+    void reread();
     void rebuild();
     void replaceTable(ResultsTable table);
     // Shows a finished reading and starts the next one if the protocol changed meanwhile.
