@@ -182,8 +182,12 @@ const QPixmap& TDigit::pictureOf(std::uint8_t litSegments, qreal ratio) {
     return picture;
 }
 
+const QPixmap& TDigit::face() {
+    return pictureOf(segmentsOf(value_), devicePixelRatioF());
+}
+
 void TDigit::paintEvent(QPaintEvent*) {
-    QPainter(this).drawPixmap(0, 0, pictureOf(segmentsOf(value_), devicePixelRatioF()));
+    QPainter(this).drawPixmap(0, 0, face());
 }
 
 void TDigit::drawSegments(QPixmap& picture, std::uint8_t litSegments) const {

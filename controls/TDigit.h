@@ -66,6 +66,10 @@ public:
     };
     FaceChange changeFace(int value, TColor colorOn);
 
+    // The picture of the digit as it looks now, the size of the widget: what its
+    // paint event copies to the screen.
+    const QPixmap& face();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

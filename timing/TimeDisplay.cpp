@@ -1,5 +1,6 @@
 #include "timing/TimeDisplay.h"
 
+#include "controls/PaintNow.h"
 #include "controls/TDigit.h"
 
 namespace {
@@ -9,7 +10,9 @@ constexpr int row2Top = 136;
 constexpr int unitLabelTop = 106;
 constexpr int separatorDrop = 30; // "." and "," sit lower than ":"
 constexpr QSize digitSize(45, 89);
-constexpr QSize separatorSize(25, 81);
+// One pixel narrower than the gap to the next digit, so that no separator overlaps a
+// digit and a digit can be painted on its own.
+constexpr QSize separatorSize(24, 81);
 
 QFont separatorFont() {
     QFont font(QStringLiteral("Times New Roman"));
@@ -170,6 +173,11 @@ void TimeDisplay::setDigitAndLabels(TDigit* digit, int value, bool lit,
 void TimeDisplay::repaintChangedDigits() {
     if (changedCount_ == 0)
         return;
+    const bool painted = PaintDigitsNow(std::span(changedDigits_.data(), changedCount_));
+    if (painted) {
+        changedCount_ = 0;
+        return;
+    }
     for (std::size_t i = 0; i + 1 < changedCount_; ++i)
         changedDigits_[i]->update();
     changedDigits_[changedCount_ - 1]->repaint();

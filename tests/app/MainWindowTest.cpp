@@ -6,10 +6,13 @@
 #include "protocol/ProtocolPane.h"
 #include "support/FakePlatform.h"
 #include "support/ModalDialogDriver.h"
+#include "support/PaintCounter.h"
 #include "timing/TimeDisplay.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -113,4 +116,22 @@ TEST_F(MainWindow, ProtocolTextAsksBeforeClosing) {
 
     whenModalShows<TFDlgYesNo>([](TFDlgYesNo& dialog) { dialog.OKBtn->click(); });
     EXPECT_TRUE(window->close());
+}
+
+// No other widget of the window lies over a digit of the display, so a clock tick puts
+// the changed digits on the screen straight away, without the paint events that
+// would cost more than the digits themselves.
+TEST_F(MainWindow, ClockTicksShowTheDigitsWithoutPaintEvents) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QCoreApplication::processEvents();
+    TimeDisplay& display = *window->ui().PanelTimer;
+    std::vector<std::unique_ptr<PaintCounter>> counters;
+    for (TDigit* digit : display.digits())
+        counters.push_back(std::make_unique<PaintCounter>(*digit));
+    for (const std::int32_t milliseconds : {10, 120, 1230, 12340, 60000, 3723450, 36000000}) {
+        display.ShowTime(1, milliseconds);
+        display.ShowTime(2, milliseconds);
+    }
+    for (const auto& counter : counters)
+        EXPECT_EQ(counter->count(), 0);
 }
