@@ -9,7 +9,9 @@
 # Space in Kronometer), and after a second of warm-up every round reads the CPU time
 # (all threads, from the scheduler's counters in /proc) of both processes over SECONDS of wall
 # time. Each round prints one line; the screenshot of the last round is left in the
-# output folder, to check that both really counted.
+# output folder, to check that both really counted. The ratio follows the machine's
+# load (Kronometer's share grows faster than Kronalt's when other processes compete for
+# the cores): compare several runs, on a quiet machine if possible.
 #
 # Kronometer is only needed for this comparison and is not installed by
 # scripts/install-deps.sh; install it by hand with
