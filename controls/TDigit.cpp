@@ -34,9 +34,8 @@ public:
         : half_(thickness / 2.0),
           // Both bevels are shortened by this much, which leaves a gap of
           // exactly `separation` measured across the parallel bevels.
-          endGap_(separation * 0.70710678), left_(box.left() + half_),
-          right_(box.right() - half_), top_(box.top() + half_), middle_(box.center().y()),
-          bottom_(box.bottom() - half_) {}
+          endGap_(separation * 0.70710678), left_(box.left() + half_), right_(box.right() - half_),
+          top_(box.top() + half_), middle_(box.center().y()), bottom_(box.bottom() - half_) {}
 
     QPolygonF shape(TDigit::Segment segment) const {
         switch (segment) {

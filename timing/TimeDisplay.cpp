@@ -167,14 +167,14 @@ void TimeDisplay::setDigitAndLabels(TDigit* digit, int value, bool lit,
 }
 
 // Painted and flushed at once, in one region: a posted update would wake the event
-// loop a second time every tick. The repaint of the last digit paints the others,
-// marked just before, in the same pass and flushes them all together; in most ticks
-// only the hundredths change and nothing at all is posted.
+// loop a second time every tick. The digits go straight into the window's backing
+// store where nothing covers them, as in the main window. Otherwise the repaint of
+// the last digit paints the others, marked just before, in the same pass and flushes
+// them all together; in most ticks only the hundredths change and nothing is posted.
 void TimeDisplay::repaintChangedDigits() {
     if (changedCount_ == 0)
         return;
-    const bool painted = PaintDigitsNow(std::span(changedDigits_.data(), changedCount_));
-    if (painted) {
+    if (PaintDigitsNow(std::span(changedDigits_.data(), changedCount_))) {
         changedCount_ = 0;
         return;
     }
