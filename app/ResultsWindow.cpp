@@ -109,7 +109,7 @@ void ResultsWindow::buildControls() {
     ui_.byNumber = new QRadioButton(QStringLiteral("nach &Nummer"));
     ui_.byTime->setChecked(true);
     ui_.print = new QPushButton(QStringLiteral("&Drucken…"));
-    ui_.pdf = new QPushButton(QStringLiteral("&PDF…"));
+    ui_.pdf = new QPushButton(QStringLiteral("PD&F…"));
     ui_.csv = new QPushButton(QStringLiteral("&CSV…"));
     commandRow->addWidget(ui_.byTime);
     commandRow->addWidget(ui_.byNumber);

@@ -155,6 +155,9 @@ void TFormMain::Ergebnisliste1Click() {
         connect(ui_.Memo1->document(), &QTextDocument::contentsChanged, &resultsWindow_->model(),
                 &ResultsListModel::protocolChanged);
         showSettingsInResults();
+        // The list may stay in front during a race: START, SPLIT and STOPP keep their
+        // keys there. RESET's Delete stays with the heading field it would edit.
+        resultsWindow_->addActions({ui_.mStart, ui_.mLAP, ui_.mStop});
         resultsWindow_->placeBeside(*this);
     }
     resultsWindow_->showInFront();

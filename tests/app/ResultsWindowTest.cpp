@@ -113,6 +113,22 @@ TEST_F(ResultsFromMainWindow, RunKeysWorkWhileTheListsFileDialogIsOpen) {
     EXPECT_TRUE(window->ui().bSTOP->isEnabled()) << "the run started behind the dialog";
 }
 
+TEST_F(ResultsFromMainWindow, RunKeysWorkInTheListAndNoneOfItsButtonsTakesThem) {
+    window->ui().Ergebnisliste1->trigger();
+    ResultsWindow& results = *window->resultsWindow();
+    QApplication::setActiveWindow(&results);
+    const MainWindowUi& ui = window->ui();
+    QTest::keyClick(results.windowHandle(), Qt::Key_S, Qt::AltModifier);
+    EXPECT_TRUE(ui.bSTOP->isEnabled()) << "Alt+S started the run";
+    QTest::keyClick(results.windowHandle(), Qt::Key_L, Qt::AltModifier);
+    QTest::keyClick(results.windowHandle(), Qt::Key_P, Qt::AltModifier);
+    EXPECT_FALSE(ui.bSTOP->isEnabled()) << "Alt+P stopped it";
+    EXPECT_TRUE(ui.bRESET->isEnabled());
+    EXPECT_EQ(window->protocol().lines().filter(QStringLiteral("Split :")).size(), 1);
+    EXPECT_EQ(window->protocol().lines().filter(QStringLiteral("Stopp :")).size(), 1);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no file dialog came up";
+}
+
 TEST(ResultsWindowPlace, BesideTheMainWindowWhenTheScreenHasRoom) {
     const QRect mainWindow(0, 0, 800, 418);
     const struct {
