@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/GermanQtTexts.h"
 #include "app/KronaltApplication.h"
 #include "app/SingleInstance.h"
 #include "app/TFormMain.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
     KronaltApplication app(argc, argv);
+    InstallGermanQtTexts(app);
     if (const QString warning = commandLine.warningAfterQt(app.arguments()); !warning.isEmpty())
         std::fputs(warning.toLocal8Bit().constData(), stderr);
     SystemPlatform system;

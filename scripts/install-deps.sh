@@ -10,6 +10,7 @@ build_packages=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
   libxlsxwriter-dev
   fonts-liberation fonts-liberation2
+  qt6-translations-l10n
 )
 
 test_packages=(
