@@ -29,9 +29,10 @@ const QString plainCsvType = QStringLiteral("CSV (Komma) (*.csv)");
 // Outer size: room for the columns of two splits and a note.
 constexpr QSize preferredSize(720, 480);
 
-// The way the time display writes a time: "1.05,43", "59,9".
+// The way the protocol writes a time: "1.05,43", "59,9", "0,94" (TimeToText already
+// drops the leading zeros and keeps the seconds' units).
 QString displayTime(const ProtocolTime& shown) {
-    return TrimLeadingZeros(TimeToText(shown.milliseconds, shown.fractionDigits));
+    return TimeToText(shown.milliseconds, shown.fractionDigits);
 }
 
 // Qt's own dialog, like the protocol's: the same on every desktop, and it keeps its

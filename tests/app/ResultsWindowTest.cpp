@@ -100,6 +100,16 @@ TEST_F(ResultsFromMainWindow, RanksTheProtocolAndFollowsTheRunsTimedMeanwhile) {
               QStringList({"59,9", "1.01,2", "1.05,4", "1.05,4"}));
 }
 
+TEST_F(ResultsFromMainWindow, TimesUnderASecondKeepTheirSecondsUnit) {
+    addLines({"     Nr. : 4", "H  Start : 00:00.00,00  10:00.00",
+              "H  Split :        0,09   1.    0,00", "H  Stopp :        0,94   2.    0,85", ""});
+    window->ui().Ergebnisliste1->trigger();
+    const ResultsListModel& model = listRead();
+    EXPECT_EQ(model.index(0, ResultsTable::timeColumn).data().toString(), QStringLiteral("0,94"));
+    EXPECT_EQ(model.index(0, ResultsTable::timeColumn + 1).data().toString(),
+              QStringLiteral("0,09"));
+}
+
 TEST_F(ResultsFromMainWindow, RunKeysWorkWhileTheListsFileDialogIsOpen) {
     window->ui().Ergebnisliste1->trigger();
     whenModalShows<QFileDialog>([this](QFileDialog& dialog) {

@@ -10,7 +10,6 @@ inline ResultsTable RankedResultsTable(const QStringList& protocol, int resoluti
     const ProtocolReading reading = ReadProtocolRuns(protocol);
     return BuildResultsTable(reading.runs, RankRuns(reading.runs, resolution, ResultsOrder::ByTime),
                              resolution, 0, [](const ProtocolTime& shown) {
-                                 return TrimLeadingZeros(
-                                     TimeToText(shown.milliseconds, shown.fractionDigits));
+                                 return TimeToText(shown.milliseconds, shown.fractionDigits);
                              });
 }
