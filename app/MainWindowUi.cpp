@@ -1,12 +1,12 @@
 #include "app/MainWindowUi.h"
 
 #include "app/ToolIcons.h"
-#include "app/WindowFrame.h"
+#include "controls/ColorConversion.h"
 #include "controls/DesignFont.h"
 #include "controls/MnemonicLabel.h"
 #include "controls/TBitBtnWithColor.h"
-#include "controls/TColor.h"
 #include "controls/TLed.h"
+#include "controls/WindowFrame.h"
 #include "timing/TimeDisplay.h"
 
 #include <QEvent>

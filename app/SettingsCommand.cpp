@@ -44,8 +44,7 @@ void SettingsCommand::applyColors() {
     t_.settings.WindowColor = ui.cbColorFon->ColorValue();
     t_.PanelTimer.setPanelColor(t_.settings.WindowColor);
     t_.settings.DimDigitColor = ui.cbColorCifraF->ColorValue();
-    ApplyDisplayColors(t_.PanelTimer, {t_.settings.WindowColor, t_.settings.DigitColor,
-                                       t_.settings.DimDigitColor});
+    ApplyDisplayColors(t_.PanelTimer, DisplayColorsOf(t_.settings));
     // A counting clock repaints row 1 within its next tick; a still display is
     // repainted here, with the values it shows when stopped or reset.
     if (!t_.Clock->isActive()) {

@@ -1,11 +1,11 @@
 #include "app/TFormMain.h"
 
+#include "app/DatePanel.h"
 #include "app/KronaltApplication.h"
 #include "app/MenuKeyPrecedence.h"
-#include "app/ResultsWindow.h"
+#include "app/PaneRunProtocol.h"
 #include "app/SettingsCommand.h"
 #include "app/TFDlgYesNo.h"
-#include "app/WindowFrame.h"
 #include "comms/DeadTimeLock.h"
 #include "comms/LightBarrier.h"
 #include "comms/PortOpening.h"
@@ -13,13 +13,19 @@
 #include "comms/TComPort.h"
 #include "controls/TBitBtnWithColor.h"
 #include "controls/TLed.h"
+#include "controls/WindowFrame.h"
 #include "platform/ApplicationLocation.h"
+#include "platform/HelpViewer.h"
 #include "platform/Shell.h"
 #include "platform/WallClock.h"
 #include "protocol/ExcelExport.h"
+#include "protocol/ProtocolBackup.h"
+#include "protocol/ProtocolCommandState.h"
+#include "protocol/ProtocolEditCommands.h"
 #include "protocol/ProtocolFileCommands.h"
 #include "protocol/ProtocolPane.h"
 #include "protocol/WordExport.h"
+#include "results/ResultsWindow.h"
 #include "settings/SettingsStore.h"
 #include "settings/TCfgDialog.h"
 #include "settings/WindowPlacement.h"
@@ -52,25 +58,47 @@ TFormMain::TFormMain(const Platform& platform, QWidget* parent)
       helpFile_(platform.location.pathWithExtension(QStringLiteral(".hlp"))),
       TimerDate(makeTimer(this, 5000)), Clock(makeTimer(this, 10, Qt::PreciseTimer)),
       ComPort(new TComPort(platform.serialPorts, platform.tickCounter, this)),
-      FDlgYesNo(new TFDlgYesNo(this)),
-      protocol_(std::make_unique<ProtocolPane>(
-          *ui_.Memo1,
-          ProtocolCommandControls{ui_.sbCLS, ui_.sbSave, ui_.Selectall1, ui_.CopytoClipboard1,
-                                  ui_.exportexcel1, ui_.bExcel, ui_.exporttoWord1, ui_.bWord},
-          platform.location.dataFolder())),
-      run_(new RunController(RunControls{ui_.bSTART, ui_.bLAP, ui_.bSTOP, ui_.bRESET, ui_.mStart,
-                                         ui_.mLAP, ui_.mStop, ui_.mReset, ui_.editStartN,
-                                         ui_.seStartN, ui_.bCFG, ui_.LedSignal, Clock, ui_.sbRet},
-                             *ui_.PanelTimer, *protocol_, platform.tickCounter, platform.wallClock,
-                             platform.registry, SettingsKeyPath, settings_, this)),
+      FDlgYesNo(new TFDlgYesNo(this)), protocol_(new ProtocolPane(*ui_.Memo1, this)),
+      backup_(std::make_unique<ProtocolBackup>(*protocol_, platform.location.dataFolder())),
+      runProtocol_(std::make_unique<PaneRunProtocol>(*protocol_, *backup_)),
+      protocolCommands_(new ProtocolCommandState(*protocol_,
+                                                 ProtocolCommandControls{
+                                                     .sbCLS = ui_.sbCLS,
+                                                     .sbSave = ui_.sbSave,
+                                                     .Selectall1 = ui_.Selectall1,
+                                                     .CopytoClipboard1 = ui_.CopytoClipboard1,
+                                                     .exportexcel1 = ui_.exportexcel1,
+                                                     .bExcel = ui_.bExcel,
+                                                     .exporttoWord1 = ui_.exporttoWord1,
+                                                     .bWord = ui_.bWord,
+                                                 },
+                                                 this)),
+      run_(new RunController(RunControls{.bSTART = ui_.bSTART,
+                                         .bLAP = ui_.bLAP,
+                                         .bSTOP = ui_.bSTOP,
+                                         .bRESET = ui_.bRESET,
+                                         .mStart = ui_.mStart,
+                                         .mLAP = ui_.mLAP,
+                                         .mStop = ui_.mStop,
+                                         .mReset = ui_.mReset,
+                                         .editStartN = ui_.editStartN,
+                                         .seStartN = ui_.seStartN,
+                                         .bCFG = ui_.bCFG,
+                                         .LedSignal = ui_.LedSignal,
+                                         .Clock = Clock,
+                                         .sbRet = ui_.sbRet},
+                             *ui_.PanelTimer, *runProtocol_, platform.tickCounter,
+                             platform.wallClock, platform.registry, SettingsKeyPath, settings_,
+                             this)),
       recovery_(new RunRecovery(this, *run_, platform.tickCounter, platform.wallClock,
                                 platform.registry, SettingsKeyPath, settings_)),
       deadTimeLock_(new DeadTimeLock(ui_.LedSignal, ui_.LabelGesperrt, this)),
-      lightBarrier_(new LightBarrier(
-          LightBarrierControls{ui_.LedModus, ui_.LabelModus, ui_.LabelMadus2, ui_.LabelModeReason},
-          *ComPort, *run_, *deadTimeLock_, settings_, this)) {
-    connect(&protocol_->backupWriter(), &BackupWriter::failureChanged, this,
-            &TFormMain::ShowBackupStatus);
+      lightBarrier_(new LightBarrier(LightBarrierControls{.LedModus = ui_.LedModus,
+                                                          .LabelModus = ui_.LabelModus,
+                                                          .LabelMadus2 = ui_.LabelMadus2,
+                                                          .LabelModeReason = ui_.LabelModeReason},
+                                     *ComPort, *run_, *deadTimeLock_, settings_, this)) {
+    connect(&backup_->writer(), &BackupWriter::failureChanged, this, &TFormMain::ShowBackupStatus);
     new MenuKeyPrecedence(this, ui_.HideMenu1);
     configureComPort();
     wireCommands();
@@ -115,6 +143,8 @@ void TFormMain::wireCommands() {
     connect(ui_.LedModus, &TLed::clicked, lightBarrier_, &LightBarrier::LedModusClick);
     connect(ui_.bExcel, &QToolButton::clicked, this, &TFormMain::exportexcel1Click);
     connect(ui_.exportexcel1, &QAction::triggered, this, &TFormMain::exportexcel1Click);
+    connect(ui_.bWord, &QToolButton::clicked, this, &TFormMain::exporttoWord1Click);
+    connect(ui_.exporttoWord1, &QAction::triggered, this, &TFormMain::exporttoWord1Click);
     connect(ui_.Ergebnisliste1, &QAction::triggered, this, &TFormMain::Ergebnisliste1Click);
     connect(ui_.Memo1, &QWidget::customContextMenuRequested, this, [this](const QPoint& place) {
         ui_.PopupMenuProtokol->popup(ui_.Memo1->viewport()->mapToGlobal(place));
@@ -123,27 +153,45 @@ void TFormMain::wireCommands() {
 
 // The file commands ask their questions with the shared confirmation dialog.
 void TFormMain::createFileCommands() {
-    wordExport_ =
-        std::make_unique<WordExport>(platform_.automation, *protocol_, platform_.wallClock,
-                                     *ui_.exporttoWord1, WordTemplatePath);
+    wordExport_ = std::make_unique<WordExport>(platform_.automation, platform_.wallClock,
+                                               *ui_.exporttoWord1, WordTemplatePath);
     const AskYesNo ask = [this](const QString& question, QuestionFocus focus) {
         FDlgYesNo->Label1->setText(question);
         if (focus == QuestionFocus::No)
             FDlgYesNo->setFirstFocus(FDlgYesNo->CancelBtn);
         return FDlgYesNo->exec() == TFDlgYesNo::resultYes;
     };
-    fileCommands_ = new ProtocolFileCommands(
-        *this,
-        ProtocolFileControls{ui_.Memo1, ui_.PopupMenuProtokol, ui_.sbCLS, ui_.sbLoad, ui_.sbSave,
-                             ui_.bWord, ui_.bDelete, ui_.Selectall1, ui_.mCut, ui_.CopytoClipboard1,
-                             ui_.exporttoWord1},
-        *protocol_, *wordExport_, platform_.wallClock, platform_.location.documentsFolder(), ask);
+    fileCommands_ =
+        new ProtocolFileCommands(*this,
+                                 ProtocolFileControls{
+                                     .Memo1 = ui_.Memo1,
+                                     .sbCLS = ui_.sbCLS,
+                                     .sbLoad = ui_.sbLoad,
+                                     .sbSave = ui_.sbSave,
+                                     .bDelete = ui_.bDelete,
+                                 },
+                                 *protocol_, *protocolCommands_, *wordExport_, platform_.wallClock,
+                                 platform_.location.documentsFolder(), ask);
+    editCommands_ = new ProtocolEditCommands(
+        ProtocolEditControls{
+            .Memo1 = ui_.Memo1,
+            .PopupMenuProtokol = ui_.PopupMenuProtokol,
+            .Selectall1 = ui_.Selectall1,
+            .mCut = ui_.mCut,
+            .CopytoClipboard1 = ui_.CopytoClipboard1,
+        },
+        *protocolCommands_, this);
 }
 
 // Failures once the spreadsheet program is reached end the export with the standard
 // error report; the cells written so far stay in the workbook.
 void TFormMain::exportexcel1Click() {
     runGuarded([this] { ExportProtocolToExcel(protocol_->lines(), platform_.automation, this); });
+}
+
+// Like the spreadsheet, the word processor never reports a failure: see WordExport.
+void TFormMain::exporttoWord1Click() {
+    runGuarded([this] { wordExport_->bWordClick(protocol_->lines()); });
 }
 
 // Built at its first opening; from then on it follows every change of the protocol.
@@ -177,18 +225,17 @@ void TFormMain::FormCreate() {
     ui_.bDelete->setToolTip(QStringLiteral("Datei löschen"));
     LayoutForResolution(*ui_.PanelTimer, settings_.Acc);
     AvailablePorts = ProbePorts(platform_.serialPorts);
-    ApplyDisplayColors(*ui_.PanelTimer,
-                       {settings_.WindowColor, settings_.DigitColor, settings_.DimDigitColor});
+    ApplyDisplayColors(*ui_.PanelTimer, DisplayColorsOf(settings_));
     ui_.PanelTimer->ShowTime(1, 0);
     ui_.PanelTimer->ShowTime(2, 0);
     TimerDateTimer();
     TimerDate->start();
     openLightBarrierPort();
-    protocol_->LoadBackupProtocol();
+    backup_->LoadBackupProtocol();
     // A run can be resumed: the barrier must not start a new one meanwhile.
     if (ui_.sbRet->isVisibleTo(this))
         lightBarrier_->ShowHandMode();
-    protocol_->UpdateProtocolCommands();
+    protocolCommands_->update();
 }
 
 // A port that does not open is not reported: the program starts in Hand mode, and
@@ -208,9 +255,15 @@ void TFormMain::openLightBarrierPort() {
 void TFormMain::createSettingsDialog() {
     CfgDialog = new TCfgDialog(AvailablePorts, platform_.serialPorts, platform_.shell, this);
     settingsCommand_ = std::make_unique<SettingsCommand>(
-        *CfgDialog,
-        SettingsCommandTargets{settings_, *ui_.PanelTimer, ui_.PanelLeft, Clock, *run_,
-                               *deadTimeLock_, *ComPort, *lightBarrier_, platform_.serialPorts});
+        *CfgDialog, SettingsCommandTargets{.settings = settings_,
+                                           .PanelTimer = *ui_.PanelTimer,
+                                           .PanelLeft = ui_.PanelLeft,
+                                           .Clock = Clock,
+                                           .run = *run_,
+                                           .deadTimeLock = *deadTimeLock_,
+                                           .ComPort = *ComPort,
+                                           .lightBarrier = *lightBarrier_,
+                                           .serialPorts = platform_.serialPorts});
 }
 
 void TFormMain::applyLoadedSettings() {
@@ -238,7 +291,7 @@ void TFormMain::FormDestroy() {
     // its backup file whatever happened to the settings.
     runGuarded([this] { SaveSettings(platform_.registry, SettingsKeyPath, settings_); });
     runGuarded([this] { ComPort->Close(); });
-    runGuarded([this] { protocol_->FinishBackup(); });
+    runGuarded([this] { backup_->FinishBackup(); });
 }
 
 void TFormMain::ShowBackupStatus(const QString& failure) {

@@ -11,6 +11,10 @@
 
 class DeadTimeLock;
 class LightBarrier;
+class PaneRunProtocol;
+class ProtocolBackup;
+class ProtocolCommandState;
+class ProtocolEditCommands;
 class ProtocolFileCommands;
 class ProtocolPane;
 class QTimer;
@@ -37,6 +41,8 @@ public:
 
     const MainWindowUi& ui() const { return ui_; }
     ProtocolPane& protocol() { return *protocol_; }
+    ProtocolBackup& backup() { return *backup_; }
+    ProtocolCommandState& protocolCommands() { return *protocolCommands_; }
     RunController& run() { return *run_; }
     RunRecovery& recovery() { return *recovery_; }
     LightBarrier& lightBarrier() { return *lightBarrier_; }
@@ -60,6 +66,7 @@ public:
     void bCFGClick();
     void sbRetClick();
     void exportexcel1Click();
+    void exporttoWord1Click();
     // Opens the results list, or brings it to the front.
     void Ergebnisliste1Click();
     // Nothing until the results list was first opened.
@@ -97,9 +104,13 @@ private:
     QTimer* const Clock;
     TComPort* const ComPort;
     TFDlgYesNo* const FDlgYesNo;
-    const std::unique_ptr<ProtocolPane> protocol_;
+    ProtocolPane* const protocol_;
+    const std::unique_ptr<ProtocolBackup> backup_;
+    const std::unique_ptr<PaneRunProtocol> runProtocol_;
+    ProtocolCommandState* const protocolCommands_;
     std::unique_ptr<WordExport> wordExport_;
     ProtocolFileCommands* fileCommands_ = nullptr;
+    ProtocolEditCommands* editCommands_ = nullptr;
     RunController* const run_;
     RunRecovery* const recovery_;
     DeadTimeLock* const deadTimeLock_;

@@ -2,8 +2,8 @@
 #include "app/GermanQtTexts.h"
 #include "app/KronaltApplication.h"
 #include "app/SingleInstance.h"
+#include "app/SystemPlatform.h"
 #include "app/TFormMain.h"
-#include "platform/SystemPlatform.h"
 #include "protocol/BackupFileLock.h"
 
 #include <QFileInfo>

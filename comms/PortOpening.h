@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/SerialOpenFailure.h"
+#include "platform/serial/SerialOpenFailure.h"
 
 #include <optional>
 

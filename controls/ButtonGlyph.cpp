@@ -1,8 +1,8 @@
 #include "controls/ButtonGlyph.h"
 
 #include "controls/ButtonGlyphImages.h"
+#include "controls/ColorConversion.h"
 #include "controls/GlyphCache.h"
-#include "controls/TColor.h"
 
 #include <QFontMetrics>
 #include <QPainter>

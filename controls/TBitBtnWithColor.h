@@ -1,8 +1,8 @@
 #pragma once
 
 #include "controls/ButtonGlyph.h"
+#include "controls/ColorConversion.h"
 #include "controls/TBitBtnWithColorKind.h"
-#include "controls/TColor.h"
 
 #include <QPushButton>
 

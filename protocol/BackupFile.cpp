@@ -2,7 +2,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Errors.h"
-#include "protocol/ProtocolFile.h"
+#include "protocol/format/ProtocolFile.h"
 
 #include <QDir>
 #include <QFile>

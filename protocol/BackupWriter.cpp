@@ -10,7 +10,7 @@ BackupWriter::~BackupWriter() {
     finish();
 }
 
-void BackupWriter::submit(ProtocolText::Snapshot snapshot) {
+void BackupWriter::submit(ProtocolSnapshot snapshot) {
     {
         const std::scoped_lock lock(mutex_);
         pending_ = std::move(snapshot);
@@ -58,7 +58,7 @@ void BackupWriter::run() {
     for (;;) {
         const bool woken = wake_.wait_for(lock, failed_ ? retryPause_ : std::chrono::hours(24),
                                           [this] { return pending_ || stopping_; });
-        std::optional<ProtocolText::Snapshot> snapshot;
+        std::optional<ProtocolSnapshot> snapshot;
         if (pending_)
             snapshot = std::exchange(pending_, std::nullopt);
         else if (failed_ && (!woken || stopping_))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "protocol/ProtocolText.h"
+#include "protocol/format/ProtocolSnapshot.h"
 
 #include <QObject>
 #include <QString>
@@ -20,7 +20,7 @@ class BackupWriter final : public QObject {
     Q_OBJECT
 public:
     // Writes one snapshot; throws on failure (what() is shown to the operator).
-    using Write = std::function<void(const ProtocolText::Snapshot&)>;
+    using Write = std::function<void(const ProtocolSnapshot&)>;
 
     explicit BackupWriter(Write write, QObject* parent = nullptr,
                           std::chrono::milliseconds retryPause = std::chrono::seconds(2));
@@ -28,7 +28,7 @@ public:
     BackupWriter(const BackupWriter&) = delete;
     BackupWriter& operator=(const BackupWriter&) = delete;
 
-    void submit(ProtocolText::Snapshot snapshot);
+    void submit(ProtocolSnapshot snapshot);
     // Blocks until every snapshot submitted so far has been written or has failed.
     void waitUntilIdle();
     // Writes what is still waiting, tries a failed write once more, and ends the
@@ -54,9 +54,9 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;
-    std::optional<ProtocolText::Snapshot> pending_;
+    std::optional<ProtocolSnapshot> pending_;
     // The last snapshot whose write failed, written again until it succeeds.
-    std::optional<ProtocolText::Snapshot> failed_;
+    std::optional<ProtocolSnapshot> failed_;
     bool writing_ = false;
     bool stopping_ = false;
     QString failure_;

@@ -1,16 +1,17 @@
 #include "protocol/ProtocolFileCommands.h"
 
 #include "platform/WallClock.h"
-#include "protocol/ProtocolFile.h"
+#include "protocol/ProtocolCommandState.h"
 #include "protocol/ProtocolPane.h"
 #include "protocol/WordExport.h"
+#include "protocol/format/ProtocolFile.h"
+#include "protocol/format/TimeStampFileName.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextCursor>
@@ -40,11 +41,12 @@ bool holdsNulCharacters(const QStringList& lines) {
 } // namespace
 
 ProtocolFileCommands::ProtocolFileCommands(QWidget& window, const ProtocolFileControls& controls,
-                                           ProtocolPane& protocol, WordExport& word,
+                                           ProtocolPane& protocol,
+                                           ProtocolCommandState& commandState, WordExport& word,
                                            const WallClock& wallClock,
                                            const QString& documentsFolder, AskYesNo ask)
-    : QObject(&window), controls_(controls), protocol_(protocol), word_(word),
-      wallClock_(wallClock), ask_(std::move(ask)),
+    : QObject(&window), controls_(controls), protocol_(protocol), commandState_(commandState),
+      word_(word), wallClock_(wallClock), ask_(std::move(ask)),
       OpenDialog1_(makeFileDialog(window, documentsFolder)),
       SaveDialog1_(makeFileDialog(window, documentsFolder)) {
     OpenDialog1_->setAcceptMode(QFileDialog::AcceptOpen);
@@ -70,22 +72,13 @@ void ProtocolFileCommands::wire() {
     connect(controls_.sbSave, &QAbstractButton::clicked, this, &ProtocolFileCommands::sbSaveClick);
     connect(controls_.bDelete, &QAbstractButton::clicked, this,
             &ProtocolFileCommands::bDeleteClick);
-    connect(controls_.bWord, &QAbstractButton::clicked, this, [this] { word_.bWordClick(); });
-    connect(controls_.exporttoWord1, &QAction::triggered, this, [this] { word_.bWordClick(); });
-    connect(controls_.Selectall1, &QAction::triggered, this,
-            &ProtocolFileCommands::Selectall1Click);
-    connect(controls_.mCut, &QAction::triggered, this, &ProtocolFileCommands::mCutClick);
-    connect(controls_.CopytoClipboard1, &QAction::triggered, this,
-            &ProtocolFileCommands::CopytoClipboard1Click);
-    connect(controls_.PopupMenuProtokol, &QMenu::aboutToShow, this,
-            &ProtocolFileCommands::PopupMenuProtokolPopup);
 }
 
 void ProtocolFileCommands::sbCLSClick() {
     if (!ask_(QStringLiteral("Zeitenprotokoll  löschen?"), QuestionFocus::Unchanged))
         return;
     controls_.Memo1->clear();
-    protocol_.UpdateProtocolCommands();
+    commandState_.update();
 }
 
 void ProtocolFileCommands::sbLoadClick() {
@@ -96,7 +89,7 @@ void ProtocolFileCommands::sbLoadClick() {
     if (!lines)
         return;
     protocol_.setLines(*lines);
-    protocol_.UpdateProtocolCommands();
+    commandState_.update();
     showEndOfProtocol();
 }
 
@@ -108,10 +101,10 @@ void ProtocolFileCommands::sbSaveClick() {
     // The next save starts in the same folder, also when a full path was typed.
     SaveDialog1_->setDirectory(QFileInfo(path).absolutePath());
     if (SaveDialog1_->selectedNameFilter() == wordFileType)
-        word_.ExportToWord(WordExport::Background, path);
+        word_.ExportToWord(protocol_.lines(), WordExport::Background, path);
     else
         ProtocolFile::write(path, protocol_.lines());
-    protocol_.UpdateProtocolCommands();
+    commandState_.update();
 }
 
 void ProtocolFileCommands::bDeleteClick() {
@@ -124,22 +117,6 @@ void ProtocolFileCommands::bDeleteClick() {
         return;
     // A file that cannot be deleted stays where it is, without a message.
     QFile::remove(*path);
-}
-
-void ProtocolFileCommands::Selectall1Click() {
-    controls_.Memo1->selectAll();
-}
-
-void ProtocolFileCommands::mCutClick() {
-    controls_.Memo1->cut();
-}
-
-void ProtocolFileCommands::CopytoClipboard1Click() {
-    controls_.Memo1->copy();
-}
-
-void ProtocolFileCommands::PopupMenuProtokolPopup() {
-    protocol_.UpdateProtocolCommands();
 }
 
 std::optional<QString> ProtocolFileCommands::chooseFileToOpen(const QString& title) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+class ProtocolCommandState;
 class ProtocolPane;
 class QAbstractButton;
 class QAction;
@@ -20,16 +21,10 @@ class WordExport;
 // commands answer. The main window owns them.
 struct ProtocolFileControls {
     QPlainTextEdit* Memo1;
-    QMenu* PopupMenuProtokol;
     QAbstractButton* sbCLS;
     QAbstractButton* sbLoad;
     QAbstractButton* sbSave;
-    QAbstractButton* bWord;
     QAbstractButton* bDelete;
-    QAction* Selectall1;
-    QAction* mCut;
-    QAction* CopytoClipboard1;
-    QAction* exporttoWord1;
 };
 
 // Which button of the yes/no question has the focus when it shows.
@@ -42,7 +37,7 @@ enum class QuestionFocus {
 using AskYesNo = std::function<bool(const QString& question, QuestionFocus focus)>;
 
 // What the user does with the protocol as a whole: start a new one, open, save
-// (as text or through the word processor), delete a file, and select, cut or copy.
+// (as text or through the word processor), delete a file.
 // Owns the open and the save dialog, which keep their folder, file and type from
 // one use to the next. A failure to read or write a file is thrown as EFileError
 // and so reaches the standard error report.
@@ -53,17 +48,14 @@ public:
     static constexpr qint64 largestPlainProtocol = 50 * 1024 * 1024;
 
     ProtocolFileCommands(QWidget& window, const ProtocolFileControls& controls,
-                         ProtocolPane& protocol, WordExport& word, const WallClock& wallClock,
+                         ProtocolPane& protocol, ProtocolCommandState& commandState,
+                         WordExport& word, const WallClock& wallClock,
                          const QString& documentsFolder, AskYesNo ask);
 
     void sbCLSClick();
     void sbLoadClick();
     void sbSaveClick();
     void bDeleteClick();
-    void Selectall1Click();
-    void mCutClick();
-    void CopytoClipboard1Click();
-    void PopupMenuProtokolPopup();
 
     QFileDialog& OpenDialog1() const { return *OpenDialog1_; }
     QFileDialog& SaveDialog1() const { return *SaveDialog1_; }
@@ -79,6 +71,7 @@ private:
 
     ProtocolFileControls controls_;
     ProtocolPane& protocol_;
+    ProtocolCommandState& commandState_;
     WordExport& word_;
     const WallClock& wallClock_;
     AskYesNo ask_;

@@ -10,40 +10,11 @@ namespace {
 // day's protocol is a few hundred pieces.
 constexpr qsizetype pieceSize = 16 * 1024;
 
-bool isLineBreak(QChar c) {
-    return c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
-}
-
 } // namespace
 
 ProtocolText::ProtocolText(QTextDocument& document) : document_(document) {
     resynchronise();
     connect(&document_, &QTextDocument::contentsChange, this, &ProtocolText::follow);
-}
-
-QStringList ProtocolText::linesOf(const Snapshot& snapshot) {
-    QStringList lines;
-    QString current; // a line may run across pieces
-    for (const QString& piece : snapshot) {
-        qsizetype lineStart = 0;
-        for (qsizetype i = 0; i < piece.size(); ++i) {
-            if (!isLineBreak(piece.at(i)))
-                continue;
-            current.append(QStringView(piece).sliced(lineStart, i - lineStart));
-            lines.append(std::exchange(current, QString()));
-            lineStart = i + 1;
-        }
-        current.append(QStringView(piece).sliced(lineStart));
-    }
-    if (!current.isEmpty())
-        lines.append(current);
-    return lines;
-}
-
-ProtocolText::Snapshot ProtocolText::snapshotOf(const QStringList& lines) {
-    if (lines.isEmpty())
-        return {};
-    return {lines.join(QChar::ParagraphSeparator) + QChar::ParagraphSeparator};
 }
 
 void ProtocolText::follow(int position, int charsRemoved, int charsAdded) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "protocol/format/ProtocolSnapshot.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -15,17 +17,11 @@ class QTextDocument;
 class ProtocolText final : public QObject {
     Q_OBJECT
 public:
-    // Pieces that share their characters with the text they were taken from.
-    using Snapshot = std::vector<QString>;
+    using Snapshot = ProtocolSnapshot;
 
     explicit ProtocolText(QTextDocument& document);
 
     Snapshot snapshot() const { return pieces_; }
-
-    // The lines of a snapshot, split as the pane splits its text into lines.
-    static QStringList linesOf(const Snapshot& snapshot);
-    // The snapshot of a text of these lines, each ended by a line break.
-    static Snapshot snapshotOf(const QStringList& lines);
 
 private:
     void follow(int position, int charsRemoved, int charsAdded);

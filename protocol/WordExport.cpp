@@ -3,18 +3,18 @@
 #include "platform/Automation.h"
 #include "platform/WallClock.h"
 #include "protocol/BusyCursor.h"
-#include "protocol/ProtocolPane.h"
+#include "protocol/format/TimeStampFileName.h"
 
 #include <QAction>
 #include <exception>
 #include <utility>
 
-WordExport::WordExport(Automation& automation, const ProtocolPane& protocol,
-                       const WallClock& wallClock, QAction& exporttoWord1, QString templatePath)
-    : automation_(automation), protocol_(protocol), wallClock_(wallClock),
-      exporttoWord1_(exporttoWord1), WordTemplatePath(std::move(templatePath)) {}
+WordExport::WordExport(Automation& automation, const WallClock& wallClock, QAction& exporttoWord1,
+                       QString templatePath)
+    : automation_(automation), wallClock_(wallClock), exporttoWord1_(exporttoWord1),
+      WordTemplatePath(std::move(templatePath)) {}
 
-void WordExport::ExportToWord(Mode mode, const QString& targetName) {
+void WordExport::ExportToWord(const QStringList& lines, Mode mode, const QString& targetName) {
     // The busy pointer is declared after the server, so it is back to normal
     // before the server is released, in the order the export ends with.
     std::shared_ptr<AutomationObject> word;
@@ -31,7 +31,7 @@ void WordExport::ExportToWord(Mode mode, const QString& targetName) {
     try {
         word->call(mode == Shown ? QStringLiteral("AppMaximize") : QStringLiteral("AppMinimize"));
         word->call(QStringLiteral("FileOpen"), {WordTemplatePath});
-        word->call(QStringLiteral("Insert"), {protocolText(protocol_.lines())});
+        word->call(QStringLiteral("Insert"), {protocolText(lines)});
         word->call(QStringLiteral("FileSaveAs"), {targetName});
     } catch (const std::exception&) {
     }
@@ -46,8 +46,8 @@ void WordExport::ExportToWord(Mode mode, const QString& targetName) {
     }
 }
 
-void WordExport::bWordClick() {
-    ExportToWord(Shown, TimeStampFileName(wallClock_.now()) + QStringLiteral(".doc"));
+void WordExport::bWordClick(const QStringList& lines) {
+    ExportToWord(lines, Shown, TimeStampFileName(wallClock_.now()) + QStringLiteral(".doc"));
 }
 
 QString WordExport::protocolText(const QStringList& lines) {

@@ -4,7 +4,6 @@
 #include <QStringList>
 
 class Automation;
-class ProtocolPane;
 class QAction;
 class WallClock;
 
@@ -20,19 +19,18 @@ public:
 
     // templatePath: the starting document (WordTemplatePath); exporttoWord1: the popup item that a
     // word processor which cannot be started or closed disables.
-    WordExport(Automation& automation, const ProtocolPane& protocol, const WallClock& wallClock,
-               QAction& exporttoWord1, QString templatePath);
+    WordExport(Automation& automation, const WallClock& wallClock, QAction& exporttoWord1,
+               QString templatePath);
 
-    void ExportToWord(Mode mode, const QString& targetName);
+    void ExportToWord(const QStringList& lines, Mode mode, const QString& targetName);
     // The tool button and the popup item: shown, under the time-stamped name.
-    void bWordClick();
+    void bWordClick(const QStringList& lines);
 
     // The protocol as the word processor receives it: every line followed by CR LF.
     static QString protocolText(const QStringList& lines);
 
 private:
     Automation& automation_;
-    const ProtocolPane& protocol_;
     const WallClock& wallClock_;
     QAction& exporttoWord1_;
     const QString WordTemplatePath;

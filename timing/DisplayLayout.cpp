@@ -1,6 +1,7 @@
 #include "timing/DisplayLayout.h"
 
 #include "controls/TDigit.h"
+#include "settings/Settings.h"
 #include "timing/TimeDisplay.h"
 
 void LayoutForResolution(TimeDisplay& display, int acc) {
@@ -41,4 +42,10 @@ void ApplyDisplayColors(TimeDisplay& display, const DisplayColors& colors) {
     }
     for (QLabel* label : display.labels())
         setLabelColor(label, colors.digit);
+}
+
+DisplayColors DisplayColorsOf(const Settings& settings) {
+    return DisplayColors{.window = settings.WindowColor,
+                         .digit = settings.DigitColor,
+                         .dimDigit = settings.DimDigitColor};
 }

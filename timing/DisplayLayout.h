@@ -1,14 +1,19 @@
 #pragma once
 
-#include "controls/TColor.h"
+#include "controls/ColorConversion.h"
 
 class TimeDisplay;
+
+struct Settings;
 
 struct DisplayColors {
     TColor window = Colors::clBlack;
     TColor digit = Colors::clYellow;
     TColor dimDigit = Colors::clDarkGray;
 };
+
+// The display colours the settings choose.
+DisplayColors DisplayColorsOf(const Settings& settings);
 
 // Shows the fraction digits the resolution asks for (0 whole seconds, 1 tenths,
 // 2 hundredths), narrows the panel to what is visible and keeps it centred.

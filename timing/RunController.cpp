@@ -3,9 +3,9 @@
 #include "controls/TBitBtnWithColor.h"
 #include "platform/TickCounter.h"
 #include "platform/WallClock.h"
-#include "protocol/ProtocolPane.h"
+#include "protocol/format/ProtocolRuns.h"
 #include "settings/StampTime.h"
-#include "timing/ResumedRun.h"
+#include "timing/RunProtocol.h"
 #include "timing/TimeDisplay.h"
 
 #include <QAbstractButton>
@@ -66,7 +66,7 @@ void show(TBitBtnWithColor* button, QAction* item, const CommandLook& look) {
 } // namespace
 
 RunController::RunController(const RunControls& controls, TimeDisplay& display,
-                             ProtocolPane& protocol, const TickCounter& ticks,
+                             RunProtocol& protocol, const TickCounter& ticks,
                              const WallClock& wallClock, Registry& registry,
                              QString settingsKeyPath, const Settings& settings, QObject* parent)
     : QObject(parent), c_(controls), display_(display), protocol_(protocol), ticks_(ticks),

@@ -14,7 +14,7 @@ class QLineEdit;
 class QSpinBox;
 class QTimer;
 class QWidget;
-class ProtocolPane;
+class RunProtocol;
 class Registry;
 class TBitBtnWithColor;
 class TickCounter;
@@ -46,7 +46,7 @@ struct RunControls {
 class RunController final : public QObject {
     Q_OBJECT
 public:
-    RunController(const RunControls& controls, TimeDisplay& display, ProtocolPane& protocol,
+    RunController(const RunControls& controls, TimeDisplay& display, RunProtocol& protocol,
                   const TickCounter& ticks, const WallClock& wallClock, Registry& registry,
                   QString settingsKeyPath, const Settings& settings, QObject* parent = nullptr);
 
@@ -89,7 +89,7 @@ private:
 
     const RunControls c_;
     TimeDisplay& display_;
-    ProtocolPane& protocol_;
+    RunProtocol& protocol_;
     const TickCounter& ticks_;
     const WallClock& wallClock_;
     Registry& registry_;

@@ -1,9 +1,9 @@
 #include "timing/RunModel.h"
 
 #include "platform/TickCounter.h"
+#include "protocol/format/ProtocolLines.h"
+#include "protocol/format/TimeText.h"
 #include "settings/Settings.h"
-#include "timing/ProtocolLines.h"
-#include "timing/TimeText.h"
 
 bool RunModel::accepts(RunCommand command) const {
     switch (command) {

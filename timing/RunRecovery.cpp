@@ -3,7 +3,6 @@
 #include "platform/TickCounter.h"
 #include "platform/WallClock.h"
 #include "settings/StampTime.h"
-#include "timing/ResumedRun.h"
 #include "timing/RunController.h"
 #include "timing/TFormTimer.h"
 
@@ -36,8 +35,8 @@ std::uint32_t ResumeStartTick(std::uint32_t ticksNow, std::int64_t elapsed) {
 RunRecovery::RunRecovery(QWidget* window, RunController& controller, const TickCounter& ticks,
                          const WallClock& wallClock, Registry& registry, QString settingsKeyPath,
                          const Settings& settings)
-    : QObject(window), window_(window), controller_(controller), ticks_(ticks), wallClock_(wallClock),
-      registry_(registry), settingsKeyPath_(std::move(settingsKeyPath)),
+    : QObject(window), window_(window), controller_(controller), ticks_(ticks),
+      wallClock_(wallClock), registry_(registry), settingsKeyPath_(std::move(settingsKeyPath)),
       formTimer_(new TFormTimer(ticks, settings, window)) {}
 
 void RunRecovery::sbRetClick() {
@@ -60,4 +59,12 @@ void RunRecovery::sbRetClick() {
     if (formTimer_->exec() != QDialog::Accepted)
         return; // refused: the stamp stays, so the run can still be resumed later
     controller_.ResumeRun(resumeStartTick, formTimer_->seLaps->value());
+}
+
+QString TooOldToResumeText(std::int64_t elapsedMilliseconds) {
+    const std::int64_t hours = elapsedMilliseconds / 3'600'000;
+    return QStringLiteral("Der gespeicherte Start liegt %1 Tage und %2 Stunden zurück.\n"
+                          "Ein Lauf über 99 Stunden kann nicht fortgesetzt werden.")
+        .arg(hours / 24)
+        .arg(hours % 24);
 }

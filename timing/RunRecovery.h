@@ -23,6 +23,13 @@ std::optional<std::int64_t> ElapsedMilliseconds(double now, double stamp);
 // on the counter that now reads `ticksNow`; modulo 2^32 like every tick.
 std::uint32_t ResumeStartTick(std::uint32_t ticksNow, std::int64_t elapsed);
 
+// The longest interruption a run can be resumed after: the display shows 99 hours
+// at most and would start again from zero.
+inline constexpr std::int64_t MaxResumableMilliseconds = 99LL * 3'600'000;
+
+// The message that tells why a stored start this old is not offered for resuming.
+QString TooOldToResumeText(std::int64_t elapsedMilliseconds);
+
 // Resumes a run that was still going when the program last ended, from the wall
 // clock of its START that the settings key keeps as StampTime.
 class RunRecovery final : public QObject {

@@ -1,8 +1,8 @@
 #include "timing/TFormTimer.h"
 
 #include "platform/TickCounter.h"
+#include "protocol/format/TimeText.h"
 #include "settings/Settings.h"
-#include "timing/TimeText.h"
 
 #include <QFont>
 #include <QLabel>

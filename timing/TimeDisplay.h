@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/TColor.h"
+#include "controls/ColorConversion.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -9,7 +9,7 @@
 #include "app/TFormMain.h"
 #include "comms/BarrierWindow.h"
 #include "comms/TComPort.h"
-#include "platform/PosixSerialPorts.h"
+#include "platform/serial/PosixSerialPorts.h"
 #include "settings/SettingsStore.h"
 #include "support/VirtualBarrier.h"
 #include "timing/RunController.h"

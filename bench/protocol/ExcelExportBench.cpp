@@ -1,7 +1,7 @@
 // Exporting a long day's protocol, 50 000 lines, to a real .xlsx workbook: the
 // conversion, the built-in spreadsheet server and the file it writes on release.
-#include "platform/BuiltInAutomation.h"
-#include "platform/ExcelApplicationServer.h"
+#include "office/BuiltInAutomation.h"
+#include "office/excel/ExcelApplicationServer.h"
 #include "protocol/ExcelExport.h"
 #include "support/FakePlatform.h"
 

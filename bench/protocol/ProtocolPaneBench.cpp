@@ -1,4 +1,6 @@
 // The protocol pane at the size of a long day's timing: 50 000 lines.
+#include "protocol/ProtocolBackup.h"
+#include "protocol/ProtocolCommandState.h"
 #include "protocol/ProtocolPane.h"
 
 #include <QAction>
@@ -37,11 +39,17 @@ struct PaneFixture {
     QTemporaryDir folder;
     QWidget window;
     QPlainTextEdit* Memo1 = control<QPlainTextEdit>();
-    ProtocolPane pane{*Memo1,
-                      {control<QToolButton>(), control<QToolButton>(), control<QAction>(),
-                       control<QAction>(), control<QAction>(), control<QToolButton>(),
-                       control<QAction>(), control<QToolButton>()},
-                      folder.path() + QLatin1Char('/')};
+    ProtocolPane pane{*Memo1};
+    ProtocolBackup backup{pane, folder.path() + QLatin1Char('/')};
+    ProtocolCommandState commands{pane,
+                                  {.sbCLS = control<QToolButton>(),
+                                   .sbSave = control<QToolButton>(),
+                                   .Selectall1 = control<QAction>(),
+                                   .CopytoClipboard1 = control<QAction>(),
+                                   .exportexcel1 = control<QAction>(),
+                                   .bExcel = control<QToolButton>(),
+                                   .exporttoWord1 = control<QAction>(),
+                                   .bWord = control<QToolButton>()}};
 };
 
 void BM_AddProtocolLine(benchmark::State& state) {
@@ -57,20 +65,20 @@ void BM_SaveBackupProtocol(benchmark::State& state) {
     PaneFixture fixture;
     fixture.pane.setLines(protocol(protocolLines));
     for (auto _ : state)
-        fixture.pane.SaveBackupProtocol();
+        fixture.backup.SaveBackupProtocol();
 }
 BENCHMARK(BM_SaveBackupProtocol)->Unit(benchmark::kMillisecond);
 
 void BM_LoadBackupProtocol(benchmark::State& state) {
     PaneFixture fixture;
     fixture.pane.setLines(protocol(protocolLines));
-    fixture.pane.SaveBackupProtocol();
+    fixture.backup.SaveBackupProtocol();
     // At start-up the pane is empty when the backup is loaded.
     for (auto _ : state) {
         state.PauseTiming();
         fixture.Memo1->clear();
         state.ResumeTiming();
-        fixture.pane.LoadBackupProtocol();
+        fixture.backup.LoadBackupProtocol();
     }
 }
 BENCHMARK(BM_LoadBackupProtocol)->Unit(benchmark::kMillisecond);

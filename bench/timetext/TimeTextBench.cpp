@@ -1,6 +1,6 @@
 // Cost of one time text at hundredths, the form the recovery dialog writes
 // every 10 ms and every protocol line writes once or twice.
-#include "timing/TimeText.h"
+#include "protocol/format/TimeText.h"
 
 #include <benchmark/benchmark.h>
 

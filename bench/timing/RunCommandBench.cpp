@@ -1,5 +1,6 @@
 // The cost of the run state machine's work on the GUI thread: the clock tick that
 // runs every 10 ms during a run, and a split on a long day's protocol.
+#include "protocol/ProtocolBackup.h"
 #include "timing/RunWindow.h"
 
 #include <QAction>
@@ -77,7 +78,7 @@ void ResidentMemoryOver2000Runs(benchmark::State& state) {
                 command->trigger();
             }
             if (run % 500 == 0) {
-                w.protocol->WaitForBackup();
+                w.backup->WaitForBackup();
                 QCoreApplication::processEvents();
                 state.counters["rss_kB_after_" + std::to_string(run)] = double(residentKilobytes());
             }

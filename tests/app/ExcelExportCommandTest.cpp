@@ -1,4 +1,5 @@
 #include "app/TFormMain.h"
+#include "protocol/ProtocolCommandState.h"
 #include "protocol/ProtocolPane.h"
 #include "support/ErrorReportRecorder.h"
 #include "support/FakePlatform.h"
@@ -34,7 +35,7 @@ TEST_F(ExcelExportCommand, TheToolButtonAndThePopupItemExportTheProtocol) {
     QTest::mouseClick(window.ui().bExcel, Qt::LeftButton);
     EXPECT_TRUE(exported());
 
-    window.protocol().UpdateProtocolCommands();
+    window.protocolCommands().update();
     window.ui().exportexcel1->trigger();
     EXPECT_TRUE(exported());
 }

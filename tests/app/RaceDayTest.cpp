@@ -1,8 +1,9 @@
 // What an operator sees of the frame on a race day: captions, window size, the date
 // panel and texts that fit their controls.
+#include "app/DatePanel.h"
 #include "app/TFormMain.h"
-#include "app/WindowFrame.h"
 #include "controls/TBitBtnWithColor.h"
+#include "controls/WindowFrame.h"
 #include "settings/SettingsStore.h"
 #include "support/FakePlatform.h"
 #include "timing/RunRecovery.h"
@@ -51,7 +52,8 @@ TEST_F(RaceDay, StoredWidthAndHeightAreTheOuterSize) {
               window->height() - 3);
 
     Settings stored;
-    // Within the offscreen screen (800 x 600), so that holding the window to the screens changes nothing.
+    // Within the offscreen screen (800 x 600), so that holding the window to the screens changes
+    // nothing.
     stored.window = QRect(10, 20, 800, 500);
     FakePlatform other;
     const QString keyPath = SettingsKeyPath(other.location.baseName());

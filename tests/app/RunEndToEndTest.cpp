@@ -4,6 +4,7 @@
 #include "app/TFormMain.h"
 #include "controls/TBitBtnWithColor.h"
 #include "controls/TDigit.h"
+#include "protocol/ProtocolBackup.h"
 #include "protocol/ProtocolPane.h"
 #include "settings/StampTime.h"
 #include "support/FakePlatform.h"
@@ -78,7 +79,7 @@ protected:
 
     QByteArray backupFile() const {
         if (window)
-            window->protocol().WaitForBackup();
+            window->backup().WaitForBackup();
         QFile file(fake.location.directory.path() + QStringLiteral("/Kronalt-Sicherungsdatei.txt"));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }

@@ -4,6 +4,7 @@
 #include "comms/DeadTimeLock.h"
 #include "comms/LightBarrier.h"
 #include "controls/TBitBtnWithColor.h"
+#include "protocol/ProtocolBackup.h"
 #include "protocol/ProtocolPane.h"
 #include "settings/StampTime.h"
 #include "support/ErrorReportRecorder.h"
@@ -60,7 +61,7 @@ TEST(BarrierRun, TimedByTheBarrierFromEdgesToTheBackupFile) {
                                 "A  Split :     1.05,43   1.    0,00\r\n"
                                 "A  Split :     2.10,00   2. 1.04,57\r\n"
                                 "A  Stopp :     3.20,00   3. 1.10,00\r\n";
-    w.window->protocol().WaitForBackup();
+    w.window->backup().WaitForBackup();
     EXPECT_EQ(fileBytes(w.fake.location.folder() + QStringLiteral("Kronalt-Sicherungsdatei.txt")),
               expected);
 }
@@ -77,9 +78,9 @@ TEST(BarrierRun, FailedBackupWriteEndsTheBarrierMarkWithTheHandler) {
     w.fake.ticks.value = 10'000;
     w.line().setDsr(true);
     ASSERT_TRUE(w.fake.serialPorts.processLineEvents());
-    w.window->protocol().WaitForBackup();
+    w.window->backup().WaitForBackup();
     EXPECT_TRUE(errors.messages.isEmpty()) << "no box during a run";
-    EXPECT_FALSE(w.window->protocol().backupWriter().failure().isEmpty());
+    EXPECT_FALSE(w.window->backup().writer().failure().isEmpty());
     EXPECT_FALSE(w.window->run().barrierEventActive());
 
     // The operator's split is his, and the barrier still works after the failure.

@@ -3,7 +3,7 @@
 // kernel's serial drivers do.
 #include "comms/ProbePorts.h"
 #include "comms/TComPort.h"
-#include "platform/PosixSerialPorts.h"
+#include "platform/serial/PosixSerialPorts.h"
 #include "support/VirtualBarrier.h"
 
 #include <QFile>

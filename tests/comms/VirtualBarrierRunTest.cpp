@@ -5,7 +5,7 @@
 #include "comms/BarrierWindow.h"
 #include "comms/LightBarrier.h"
 #include "comms/TComPort.h"
-#include "platform/PosixSerialPorts.h"
+#include "platform/serial/PosixSerialPorts.h"
 #include "protocol/ProtocolPane.h"
 #include "settings/SettingsStore.h"
 #include "support/VirtualBarrier.h"

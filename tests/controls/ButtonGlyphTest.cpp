@@ -1,8 +1,8 @@
 #include "controls/ButtonGlyph.h"
 
 #include "GlyphTestImages.h"
+#include "controls/ColorConversion.h"
 #include "controls/GlyphList.h"
-#include "controls/TColor.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -8,11 +8,11 @@
 #include "app/KronaltApplication.h"
 #include "app/SingleInstance.h"
 #include "app/TFormMain.h"
-#include "platform/FileRegistry.h"
-#include "platform/RegistryFile.h"
+#include "platform/registry/FileRegistry.h"
+#include "platform/registry/RegistryFile.h"
 #include "protocol/BackupFileLock.h"
-#include "protocol/ProtocolFile.h"
 #include "protocol/ProtocolPane.h"
+#include "protocol/format/ProtocolFile.h"
 #include "settings/SettingsStore.h"
 #include "support/FakePlatform.h"
 
@@ -108,7 +108,8 @@ int race(const QString& folder, quint32 seed, int commands) {
             barrier.setDsr(dsr);
             break;
         case 6:
-            SaveSettings(program.registry, SettingsKeyPath(program.location.baseName()), window.settings());
+            SaveSettings(program.registry, SettingsKeyPath(program.location.baseName()),
+                         window.settings());
             break;
         }
         QCoreApplication::processEvents();

@@ -1,6 +1,6 @@
 #include "protocol/BackupFileLock.h"
 
-#include "FileBytes.h"
+#include "support/FileBytes.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -9,14 +9,14 @@
 
 namespace {
 
-ProtocolText::Snapshot snapshotOf(const QString& text) {
+ProtocolSnapshot snapshotOf(const QString& text) {
     return {text};
 }
 
 // A disk that takes a write only when the test lets it, and fails on request.
 class GatedDisk {
 public:
-    void write(const ProtocolText::Snapshot& snapshot) {
+    void write(const ProtocolSnapshot& snapshot) {
         std::unique_lock lock(mutex_);
         started_.push_back(snapshot.front());
         changed_.notify_all();
@@ -55,7 +55,7 @@ private:
 
 TEST(BackupWriter, WritesInOrderAndTheNewestSnapshotOvertakesTheWaitingOnes) {
     GatedDisk disk;
-    BackupWriter writer([&](const ProtocolText::Snapshot& s) { disk.write(s); });
+    BackupWriter writer([&](const ProtocolSnapshot& s) { disk.write(s); });
     writer.submit(snapshotOf(QStringLiteral("1")));
     disk.waitForStart(1); // "1" is on its way to the disk, which is slow
     writer.submit(snapshotOf(QStringLiteral("1 2")));
@@ -68,7 +68,7 @@ TEST(BackupWriter, WritesInOrderAndTheNewestSnapshotOvertakesTheWaitingOnes) {
 
 TEST(BackupWriter, FinishWaitsForTheLastWrite) {
     GatedDisk disk;
-    BackupWriter writer([&](const ProtocolText::Snapshot& s) { disk.write(s); });
+    BackupWriter writer([&](const ProtocolSnapshot& s) { disk.write(s); });
     writer.submit(snapshotOf(QStringLiteral("last")));
     disk.waitForStart(1);
     disk.letOneThrough();
@@ -79,7 +79,7 @@ TEST(BackupWriter, FinishWaitsForTheLastWrite) {
 TEST(BackupWriter, AFailureIsReportedAndTheSnapshotWrittenAgainUntilItSucceeds) {
     GatedDisk disk;
     disk.setFailing(true);
-    BackupWriter writer([&](const ProtocolText::Snapshot& s) { disk.write(s); }, nullptr,
+    BackupWriter writer([&](const ProtocolSnapshot& s) { disk.write(s); }, nullptr,
                         std::chrono::milliseconds(1));
     QSignalSpy changes(&writer, &BackupWriter::failureChanged);
     writer.submit(snapshotOf(QStringLiteral("run 1")));
@@ -101,7 +101,7 @@ TEST(BackupWriter, AFailureIsReportedAndTheSnapshotWrittenAgainUntilItSucceeds) 
 TEST(BackupWriter, AtTheEndAFailedWriteIsTriedOnceMoreAndItsFailureReturned) {
     GatedDisk disk;
     disk.setFailing(true);
-    BackupWriter writer([&](const ProtocolText::Snapshot& s) { disk.write(s); }, nullptr,
+    BackupWriter writer([&](const ProtocolSnapshot& s) { disk.write(s); }, nullptr,
                         std::chrono::hours(1));
     writer.submit(snapshotOf(QStringLiteral("run 1")));
     disk.letOneThrough();

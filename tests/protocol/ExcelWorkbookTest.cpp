@@ -1,7 +1,7 @@
 // The export end to end: the protocol through the conversion into the built-in
 // spreadsheet server, the .xlsx it writes read back by openpyxl.
-#include "platform/BuiltInAutomation.h"
-#include "platform/ExcelApplicationServer.h"
+#include "office/BuiltInAutomation.h"
+#include "office/excel/ExcelApplicationServer.h"
 #include "protocol/ExcelExport.h"
 #include "support/FakePlatform.h"
 

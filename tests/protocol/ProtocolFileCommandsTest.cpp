@@ -1,8 +1,9 @@
 #include "protocol/ProtocolFileCommands.h"
 
-#include "FileBytes.h"
 #include "ProtocolWindow.h"
+#include "protocol/ProtocolBackup.h"
 #include "support/ErrorReportRecorder.h"
+#include "support/FileBytes.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -180,8 +181,8 @@ TEST_F(FileCommands, DialogsStartInDocumentsAndKeepTheirFolderAndType) {
 }
 
 TEST_F(FileCommands, DeleteAsksWithTheFocusOnNoAndDeletesOnlyOnYes) {
-    window->protocol().SaveBackupProtocol();
-    const QString backup = window->protocol().BackupFilePath();
+    window->backup().SaveBackupProtocol();
+    const QString backup = window->backup().BackupFilePath();
 
     cancelFileDialog();
     window->ui().bDelete->click();

@@ -1,8 +1,10 @@
 #include "protocol/ProtocolPane.h"
 
-#include "FileBytes.h"
 #include "platform/Errors.h"
+#include "protocol/ProtocolBackup.h"
+#include "protocol/ProtocolCommandState.h"
 #include "support/ErrorReportRecorder.h"
+#include "support/FileBytes.h"
 
 #include <QAction>
 #include <QDir>
@@ -35,10 +37,10 @@ protected:
             2 * (Memo1->frameWidth() + static_cast<int>(Memo1->document()->documentMargin()));
         Memo1->resize(300, visibleLines * QFontMetrics(font).lineSpacing() + margins + 2);
         window.show();
-        pane.UpdateProtocolCommands();
+        commands.update();
     }
 
-    void writeBackup(const QByteArray& bytes) { writeBytes(pane.BackupFilePath(), bytes); }
+    void writeBackup(const QByteArray& bytes) { writeBytes(backup.BackupFilePath(), bytes); }
 
     // The line numbers at the top and the bottom of the view.
     int topLine() const { return Memo1->cursorForPosition(QPoint(1, 1)).blockNumber(); }
@@ -77,10 +79,17 @@ protected:
     QToolButton* bExcel = control<QToolButton>("bExcel");
     QAction* exporttoWord1 = control<QAction>("exporttoWord1");
     QToolButton* bWord = control<QToolButton>("bWord");
-    ProtocolPane pane{
-        *Memo1,
-        {sbCLS, sbSave, Selectall1, CopytoClipboard1, exportexcel1, bExcel, exporttoWord1, bWord},
-        folder.path() + QLatin1Char('/')};
+    ProtocolPane pane{*Memo1};
+    ProtocolBackup backup{pane, folder.path() + QLatin1Char('/')};
+    ProtocolCommandState commands{pane,
+                                  {.sbCLS = sbCLS,
+                                   .sbSave = sbSave,
+                                   .Selectall1 = Selectall1,
+                                   .CopytoClipboard1 = CopytoClipboard1,
+                                   .exportexcel1 = exportexcel1,
+                                   .bExcel = bExcel,
+                                   .exporttoWord1 = exporttoWord1,
+                                   .bWord = bWord}};
 };
 
 QByteArray numberedLines(int count, const QByteArray& lineEnd) {
@@ -91,7 +100,7 @@ QByteArray numberedLines(int count, const QByteArray& lineEnd) {
 }
 
 TEST_F(ProtocolPaneTest, BackupFileLiesBesideTheExecutable) {
-    EXPECT_EQ(pane.BackupFilePath(),
+    EXPECT_EQ(backup.BackupFilePath(),
               folder.path() + QStringLiteral("/Kronalt-Sicherungsdatei.txt"));
 }
 
@@ -107,12 +116,12 @@ TEST_F(ProtocolPaneTest, BackupRoundTripKeepsTheLinesAndWritesCrLf) {
                                QStringLiteral("Straße € „A“")};
     for (const char* lineEnd : {"\r\n", "\n", "\r"}) {
         writeBackup(body[0] + lineEnd + body[1] + lineEnd + body[2]);
-        pane.LoadBackupProtocol();
+        backup.LoadBackupProtocol();
         EXPECT_EQ(pane.lines(), lines) << QByteArray(lineEnd).toPercentEncoding().constData();
 
-        pane.SaveBackupProtocol();
-        pane.WaitForBackup();
-        EXPECT_EQ(readBytes(pane.BackupFilePath()),
+        backup.SaveBackupProtocol();
+        backup.WaitForBackup();
+        EXPECT_EQ(readBytes(backup.BackupFilePath()),
                   body[0] + "\r\n" + body[1] + "\r\n" + body[2] + "\r\n");
     }
 }
@@ -125,7 +134,7 @@ TEST_F(ProtocolPaneTest, LoadShowsTheLast18LinesOrAllFromTheTop) {
     for (const ViewCase c :
          {ViewCase{100, 82}, ViewCase{10, 0}, ViewCase{18, 0}, ViewCase{19, 1}}) {
         writeBackup(numberedLines(c.lines, "\r\n"));
-        pane.LoadBackupProtocol();
+        backup.LoadBackupProtocol();
         EXPECT_EQ(pane.lines().size(), c.lines);
         EXPECT_EQ(topLine(), c.topLine) << c.lines << " lines";
         EXPECT_GE(bottomLine(), c.lines - 1) << c.lines << " lines";
@@ -134,12 +143,12 @@ TEST_F(ProtocolPaneTest, LoadShowsTheLast18LinesOrAllFromTheTop) {
 
 TEST_F(ProtocolPaneTest, AMissingBackupLeavesThePaneEmptySilently) {
     ErrorReportRecorder recorder;
-    pane.LoadBackupProtocol();
-    pane.UpdateProtocolCommands();
+    backup.LoadBackupProtocol();
+    commands.update();
 
     EXPECT_EQ(Memo1->toPlainText(), QString());
     EXPECT_TRUE(recorder.messages.isEmpty());
-    EXPECT_TRUE(pane.backupWriter().failure().isEmpty());
+    EXPECT_TRUE(backup.writer().failure().isEmpty());
     expectCommands({.textCommands = false, .copy = false});
 }
 
@@ -147,16 +156,16 @@ TEST_F(ProtocolPaneTest, AnUnreadableBackupIsReportedAndKeptUnderATimeStampedNam
     // A directory in the file's place cannot be read, like a file without read rights.
     QDir(folder.path()).mkdir(QStringLiteral("Kronalt-Sicherungsdatei.txt"));
     writeBytes(folder.filePath(QStringLiteral("Kronalt-Sicherungsdatei.txt/inside")), "x");
-    pane.LoadBackupProtocol();
+    backup.LoadBackupProtocol();
     EXPECT_EQ(Memo1->toPlainText(), QString());
-    EXPECT_TRUE(pane.backupWriter().failure().contains(QStringLiteral("kann nicht gelesen")))
-        << pane.backupWriter().failure().toStdString();
+    EXPECT_TRUE(backup.writer().failure().contains(QStringLiteral("kann nicht gelesen")))
+        << backup.writer().failure().toStdString();
 
     pane.AddProtocolLine(QStringLiteral("1 Anna"));
-    pane.SaveBackupProtocol();
-    pane.WaitForBackup();
-    EXPECT_EQ(readBytes(pane.BackupFilePath()), "1 Anna\r\n");
-    EXPECT_TRUE(pane.backupWriter().failure().isEmpty());
+    backup.SaveBackupProtocol();
+    backup.WaitForBackup();
+    EXPECT_EQ(readBytes(backup.BackupFilePath()), "1 Anna\r\n");
+    EXPECT_TRUE(backup.writer().failure().isEmpty());
     const QStringList kept = QDir(folder.path()).entryList({QStringLiteral("*-unlesbar-*")});
     ASSERT_EQ(kept.size(), 1);
     EXPECT_TRUE(QRegularExpression(
@@ -171,18 +180,18 @@ TEST_F(ProtocolPaneTest, ABackupThatIsALinkIsNeitherReadNorWrittenThrough) {
     const QString target = folder.filePath(QStringLiteral("passwd"));
     const QByteArray targetBytes = "root:x:0:0:root:/root:/bin/bash\n";
     writeBytes(target, targetBytes);
-    ASSERT_TRUE(QFile::link(target, pane.BackupFilePath()));
+    ASSERT_TRUE(QFile::link(target, backup.BackupFilePath()));
 
-    pane.LoadBackupProtocol();
+    backup.LoadBackupProtocol();
     EXPECT_EQ(Memo1->toPlainText(), QString());
-    EXPECT_TRUE(pane.backupWriter().failure().contains(QStringLiteral("symbolischer Link")));
+    EXPECT_TRUE(backup.writer().failure().contains(QStringLiteral("symbolischer Link")));
 
     pane.AddProtocolLine(QStringLiteral("1 Anna"));
-    pane.SaveBackupProtocol();
-    pane.WaitForBackup();
+    backup.SaveBackupProtocol();
+    backup.WaitForBackup();
     EXPECT_EQ(readBytes(target), targetBytes);
-    EXPECT_TRUE(QFileInfo(pane.BackupFilePath()).isSymLink());
-    EXPECT_TRUE(pane.backupWriter().failure().contains(QStringLiteral("symbolischer Link")));
+    EXPECT_TRUE(QFileInfo(backup.BackupFilePath()).isSymLink());
+    EXPECT_TRUE(backup.writer().failure().contains(QStringLiteral("symbolischer Link")));
     EXPECT_EQ(pane.lines(), QStringList{QStringLiteral("1 Anna")});
 }
 
@@ -193,9 +202,9 @@ TEST_F(ProtocolPaneTest, AddedLinesFollowEachOtherWithoutALeadingEmptyLine) {
     EXPECT_EQ(pane.lines(), QStringList({QStringLiteral("1 Anna"),
                                          QStringLiteral("H Start 9.05,03"), QString()}));
 
-    pane.SaveBackupProtocol();
-    pane.WaitForBackup();
-    EXPECT_EQ(readBytes(pane.BackupFilePath()), "1 Anna\r\nH Start 9.05,03\r\n\r\n");
+    backup.SaveBackupProtocol();
+    backup.WaitForBackup();
+    EXPECT_EQ(readBytes(backup.BackupFilePath()), "1 Anna\r\nH Start 9.05,03\r\n\r\n");
 }
 
 TEST_F(ProtocolPaneTest, ALineTypedAfterTheLastBreakStaysWhole) {
@@ -209,7 +218,7 @@ TEST_F(ProtocolPaneTest, ALineTypedAfterTheLastBreakStaysWhole) {
 
 TEST_F(ProtocolPaneTest, AddScrollsDownOneLineAndKeepsANewLineAtTheBottomInView) {
     writeBackup(numberedLines(100, "\r\n"));
-    pane.LoadBackupProtocol();
+    backup.LoadBackupProtocol();
     Memo1->verticalScrollBar()->setValue(40);
     pane.AddProtocolLine(QStringLiteral("neu"));
     EXPECT_EQ(topLine(), 41);
@@ -236,9 +245,9 @@ TEST_F(ProtocolPaneTest, CommandStatesFollowThePane) {
     // A single empty line counts as not empty.
     pane.AddProtocolLine(QString());
     expectCommands({.textCommands = true, .copy = false});
-    pane.SaveBackupProtocol();
-    pane.WaitForBackup();
-    EXPECT_EQ(readBytes(pane.BackupFilePath()), "\r\n");
+    backup.SaveBackupProtocol();
+    backup.WaitForBackup();
+    EXPECT_EQ(readBytes(backup.BackupFilePath()), "\r\n");
 
     pane.AddProtocolLine(QStringLiteral("1 Anna"));
     Memo1->setFocus();
@@ -246,15 +255,15 @@ TEST_F(ProtocolPaneTest, CommandStatesFollowThePane) {
     QTest::keyClick(Memo1, Qt::Key_Up, Qt::ShiftModifier);
     // Selecting alone changes no command; the next refresh (as when the popup opens) does.
     expectCommands({.textCommands = true, .copy = false});
-    pane.UpdateProtocolCommands();
+    commands.update();
     expectCommands({.textCommands = true, .copy = true});
 
     QTest::keyClick(Memo1, Qt::Key_End);
-    pane.UpdateProtocolCommands();
+    commands.update();
     expectCommands({.textCommands = true, .copy = false});
 
     Memo1->clear();
-    pane.UpdateProtocolCommands();
+    commands.update();
     expectCommands({.textCommands = false, .copy = false});
 }
 
@@ -262,26 +271,23 @@ TEST_F(ProtocolPaneTest, AFailedSaveIsShownWithoutABoxAndWrittenAgainAtTheNextCh
     // The backup's folder cannot be made: a file stands where it should be.
     const QString blocked = folder.filePath(QStringLiteral("blocked"));
     writeBytes(blocked, "");
-    ProtocolPane homeless{
-        *Memo1,
-        {sbCLS, sbSave, Selectall1, CopytoClipboard1, exportexcel1, bExcel, exporttoWord1, bWord},
-        blocked + QStringLiteral("/")};
-    homeless.AddProtocolLine(QStringLiteral("1 Anna"));
+    ProtocolBackup homeless{pane, blocked + QStringLiteral("/")};
+    pane.AddProtocolLine(QStringLiteral("1 Anna"));
     const QString before = Memo1->toPlainText();
 
     ErrorReportRecorder recorder;
     homeless.SaveBackupProtocol();
     homeless.WaitForBackup();
     EXPECT_TRUE(recorder.messages.isEmpty());
-    EXPECT_TRUE(homeless.backupWriter().failure().contains(QDir::toNativeSeparators(blocked)))
-        << homeless.backupWriter().failure().toStdString();
+    EXPECT_TRUE(homeless.writer().failure().contains(QDir::toNativeSeparators(blocked)))
+        << homeless.writer().failure().toStdString();
     EXPECT_EQ(Memo1->toPlainText(), before);
 
     QFile::remove(blocked);
-    homeless.AddProtocolLine(QStringLiteral("H Start"));
+    pane.AddProtocolLine(QStringLiteral("H Start"));
     homeless.SaveBackupProtocol();
     homeless.WaitForBackup();
-    EXPECT_TRUE(homeless.backupWriter().failure().isEmpty());
+    EXPECT_TRUE(homeless.writer().failure().isEmpty());
     EXPECT_EQ(readBytes(homeless.BackupFilePath()), "1 Anna\r\nH Start\r\n");
 }
 
@@ -307,20 +313,6 @@ TEST_F(ProtocolPaneTest, LinesFollowEveryKindOfEdit) {
     pane.AddProtocolLine(QStringLiteral("neu"));
     many.append(QStringLiteral("neu"));
     EXPECT_EQ(pane.lines(), many);
-}
-
-TEST(TimeStampFileName, IsYearMonthDayHourMinuteWithLeadingZeros) {
-    struct StampCase {
-        QDateTime time;
-        const char* name;
-    };
-    const StampCase cases[] = {
-        {QDateTime(QDate(2009, 11, 3), QTime(17, 5, 59)), "2009-11-03-17-05"},
-        {QDateTime(QDate(2026, 1, 2), QTime(0, 0)), "2026-01-02-00-00"},
-        {QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59, 999)), "2026-12-31-23-59"},
-    };
-    for (const StampCase& c : cases)
-        EXPECT_EQ(TimeStampFileName(c.time), QLatin1String(c.name));
 }
 
 } // namespace

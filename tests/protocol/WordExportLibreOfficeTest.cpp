@@ -2,8 +2,8 @@
 // LibreOffice Writer converts it to plain text, which must show every protocol line
 // exactly, blanks included, in order.
 #include "app/TFormMain.h"
-#include "platform/BuiltInAutomation.h"
-#include "platform/WordBasicServer.h"
+#include "office/BuiltInAutomation.h"
+#include "office/word/WordBasicServer.h"
 #include "protocol/ProtocolPane.h"
 #include "support/FakePlatform.h"
 

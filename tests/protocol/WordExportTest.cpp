@@ -1,6 +1,7 @@
 #include "protocol/WordExport.h"
 
 #include "ProtocolWindow.h"
+#include "protocol/ProtocolCommandState.h"
 #include "support/ErrorReportRecorder.h"
 
 #include <QGuiApplication>
@@ -59,10 +60,10 @@ TEST_F(WordExportTest, SaveAsWordTypeExportsInTheBackgroundAndClosesOnEveryPath)
 TEST_F(WordExportTest, MissingStartingDocumentEndsTheCallsSilently) {
     fake.automation.failWhen(QStringLiteral("Word.Basic.FileOpen"));
     ErrorReportRecorder errors;
-    WordExport word(fake.automation, window->protocol(), fake.wallClock,
-                    *window->ui().exporttoWord1, window->wordTemplatePath());
+    WordExport word(fake.automation, fake.wallClock, *window->ui().exporttoWord1,
+                    window->wordTemplatePath());
 
-    word.ExportToWord(WordExport::Shown, QStringLiteral("a.doc"));
+    word.ExportToWord(window->protocol().lines(), WordExport::Shown, QStringLiteral("a.doc"));
     EXPECT_EQ(fake.automation.log(),
               (QStringList{QStringLiteral("create Word.Basic"),
                            QStringLiteral("Word.Basic.AppMaximize()"),
@@ -70,7 +71,7 @@ TEST_F(WordExportTest, MissingStartingDocumentEndsTheCallsSilently) {
                            QStringLiteral("release Word.Basic")}));
 
     fake.automation.clearLog();
-    word.ExportToWord(WordExport::Background, QStringLiteral("b.doc"));
+    word.ExportToWord(window->protocol().lines(), WordExport::Background, QStringLiteral("b.doc"));
     EXPECT_EQ(fake.automation.log(),
               (QStringList{
                   QStringLiteral("create Word.Basic"), QStringLiteral("Word.Basic.AppMinimize()"),
@@ -90,14 +91,14 @@ TEST_F(WordExportTest, UnavailableOrUnclosableServerDisablesOnlyThePopupItem) {
     EXPECT_TRUE(window->ui().bWord->isEnabled());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 
-    window->protocol().UpdateProtocolCommands();
+    window->protocolCommands().update();
     EXPECT_TRUE(window->ui().exporttoWord1->isEnabled()) << "the next refresh enables it again";
 
     fake.automation.available.append(QStringLiteral("Word.Basic"));
     fake.automation.failWhen(QStringLiteral("Word.Basic.AppClose"));
-    WordExport word(fake.automation, window->protocol(), fake.wallClock,
-                    *window->ui().exporttoWord1, window->wordTemplatePath());
-    word.ExportToWord(WordExport::Background, QStringLiteral("c.doc"));
+    WordExport word(fake.automation, fake.wallClock, *window->ui().exporttoWord1,
+                    window->wordTemplatePath());
+    word.ExportToWord(window->protocol().lines(), WordExport::Background, QStringLiteral("c.doc"));
     EXPECT_FALSE(window->ui().exporttoWord1->isEnabled());
     EXPECT_TRUE(errors.messages.isEmpty());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);

@@ -1,6 +1,6 @@
 #include "settings/SettingsStore.h"
 
-#include "platform/FileRegistry.h"
+#include "platform/registry/FileRegistry.h"
 #include "settings/StampTime.h"
 #include "support/FakeRegistry.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ApplicationLocation.h"
+#include "platform/HelpViewer.h"
 #include "platform/Platform.h"
 #include "platform/Shell.h"
 #include "platform/TickCounter.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/RegistryValues.h"
+#include "platform/registry/RegistryValues.h"
 
 #include <QStringList>
 #include <map>

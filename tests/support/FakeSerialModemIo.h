@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/PosixSerialEventWait.h"
+#include "platform/serial/PosixSerialEventWait.h"
 
 #include <atomic>
 #include <cerrno>

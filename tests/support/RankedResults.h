@@ -1,7 +1,7 @@
 #pragma once
 
-#include "protocol/ResultsList.h"
-#include "timing/TimeText.h"
+#include "protocol/format/TimeText.h"
+#include "results/ResultsList.h"
 
 // The results list of a protocol ranked by time, its times in the display's text form
 // as the results window writes them. Header only: whoever includes it links the

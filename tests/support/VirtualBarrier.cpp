@@ -1,6 +1,6 @@
 #include "support/VirtualBarrier.h"
 
-#include "platform/PosixSerialPorts.h"
+#include "platform/serial/PosixSerialPorts.h"
 #include "support/virtualbarrier/VirtualBarrierLine.h"
 
 #include <QDir>

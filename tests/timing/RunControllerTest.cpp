@@ -1,5 +1,6 @@
 #include "platform/Errors.h"
-#include "protocol/ProtocolFile.h"
+#include "protocol/ProtocolBackup.h"
+#include "protocol/format/ProtocolFile.h"
 #include "settings/StampTime.h"
 #include "support/ErrorReportRecorder.h"
 #include "timing/RunWindow.h"
@@ -74,13 +75,13 @@ protected:
 TEST_F(RunControllerTest, WorkedExampleWritesEveryLineAndKeepsTheBackupInStep) {
     w.seStartN->setValue(3);
     w.editStartN->setText(QStringLiteral("Anna"));
-    const QString backupFile = w.protocol->BackupFilePath();
+    const QString backupFile = w.backup->BackupFilePath();
 
     w.mStart->trigger();
     const QStringList startLines{QStringLiteral("     Nr. : 3 Anna"),
                                  QStringLiteral("H  Start : 00:00.00,00   9:05.03")};
     EXPECT_EQ(w.protocolLines(), startLines);
-    w.protocol->WaitForBackup();
+    w.backup->WaitForBackup();
     EXPECT_EQ(ProtocolFile::read(backupFile), startLines) << "START writes the backup at once";
 
     afterStart(65430);
@@ -105,7 +106,7 @@ TEST_F(RunControllerTest, WorkedExampleWritesEveryLineAndKeepsTheBackupInStep) {
                          QStringLiteral("H  Stopp :     3.20,00   3. 1.10,00"),
                      };
     EXPECT_EQ(w.protocolLines(), runLines);
-    w.protocol->WaitForBackup();
+    w.backup->WaitForBackup();
     EXPECT_EQ(ProtocolFile::read(backupFile), runLines);
 
     w.mReset->trigger();
@@ -436,9 +437,9 @@ TEST_F(RunControllerTest, AFailedBackupWriteRaisesNoBoxAndLosesNoCommand) {
     EXPECT_FALSE(w.sbRet->isVisibleTo(&w.window));
     EXPECT_EQ(w.protocolLines().size(), 4) << "every line is in the pane";
 
-    w.protocol->WaitForBackup();
+    w.backup->WaitForBackup();
     EXPECT_TRUE(report.messages.isEmpty());
-    EXPECT_FALSE(w.protocol->backupWriter().failure().isEmpty());
+    EXPECT_FALSE(w.backup->writer().failure().isEmpty());
     QFile::remove(folder);
 }
 

@@ -1,9 +1,9 @@
+#include "protocol/format/ProtocolRuns.h"
+#include "protocol/format/TimeText.h"
 #include "settings/StampTime.h"
 #include "support/ModalDialogDriver.h"
-#include "timing/ResumedRun.h"
 #include "timing/RunWindow.h"
 #include "timing/TFormTimer.h"
-#include "timing/TimeText.h"
 
 #include <QLabel>
 #include <QMessageBox>
@@ -133,10 +133,11 @@ TEST(ResumedRunText, TimeTextsReadBackAndOnlyTheLastRunsSplitsCount) {
     for (const int acc : {0, 1, 2})
         for (const std::int32_t ms : {0, 10, 990, 5000, 65430, 3723040, 36000000, 359999990}) {
             const std::int32_t cut = acc == 0 ? ms / 1000 * 1000 : acc == 1 ? ms / 100 * 100 : ms;
-            EXPECT_EQ(TextToTime(TimeToText(ms, acc)), cut) << ms << " ms at " << acc;
+            EXPECT_EQ(ReadProtocolTime(TimeToText(ms, acc))->milliseconds, cut)
+                << ms << " ms at " << acc;
         }
     for (const char* text : {"", "x", "1:2:3", "1,234", "12.3.4"})
-        EXPECT_EQ(TextToTime(QString::fromLatin1(text)), std::nullopt) << text;
+        EXPECT_EQ(ReadProtocolTime(QString::fromLatin1(text)), std::nullopt) << text;
 
     const QStringList stoppedRun = {QStringLiteral("H  Start : 00:00.00,00   8:00.00"),
                                     QStringLiteral("H  Split :     5.00,00   1.    0,00"),

@@ -65,12 +65,26 @@ RunWindow::RunWindow() {
     Memo1 = new QPlainTextEdit(&window);
     Memo1->setGeometry(500, 40, 290, 370);
 
-    protocol = std::make_unique<ProtocolPane>(*Memo1, makeProtocolCommands(),
-                                              platform.location.directory.path() + u'/');
-    const RunControls controls{bSTART, bLAP,       bSTOP,    bRESET, mStart,    mLAP,  mStop,
-                               mReset, editStartN, seStartN, bCFG,   LedSignal, Clock, sbRet};
+    protocol = std::make_unique<ProtocolPane>(*Memo1);
+    backup = std::make_unique<ProtocolBackup>(*protocol, platform.location.directory.path() + u'/');
+    runProtocol = std::make_unique<PaneRunProtocol>(*protocol, *backup);
+    protocolCommands = std::make_unique<ProtocolCommandState>(*protocol, makeProtocolCommands());
+    const RunControls controls{.bSTART = bSTART,
+                               .bLAP = bLAP,
+                               .bSTOP = bSTOP,
+                               .bRESET = bRESET,
+                               .mStart = mStart,
+                               .mLAP = mLAP,
+                               .mStop = mStop,
+                               .mReset = mReset,
+                               .editStartN = editStartN,
+                               .seStartN = seStartN,
+                               .bCFG = bCFG,
+                               .LedSignal = LedSignal,
+                               .Clock = Clock,
+                               .sbRet = sbRet};
     controller =
-        std::make_unique<RunController>(controls, *display, *protocol, platform.ticks,
+        std::make_unique<RunController>(controls, *display, *runProtocol, platform.ticks,
                                         platform.wallClock, platform.registry, keyPath, settings);
     recovery =
         std::make_unique<RunRecovery>(&window, *controller, platform.ticks, platform.wallClock,
@@ -81,8 +95,14 @@ RunWindow::RunWindow() {
 ProtocolCommandControls RunWindow::makeProtocolCommands() {
     const auto action = [this] { return new QAction(&window); };
     const auto button = [this] { return new QToolButton(&window); };
-    return ProtocolCommandControls{button(), button(), action(), action(),
-                                   action(), button(), action(), button()};
+    return ProtocolCommandControls{.sbCLS = button(),
+                                   .sbSave = button(),
+                                   .Selectall1 = action(),
+                                   .CopytoClipboard1 = action(),
+                                   .exportexcel1 = action(),
+                                   .bExcel = button(),
+                                   .exporttoWord1 = action(),
+                                   .bWord = button()};
 }
 
 void RunWindow::showActive() {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "app/PaneRunProtocol.h"
 #include "controls/TBitBtnWithColor.h"
 #include "controls/TLed.h"
+#include "protocol/ProtocolBackup.h"
+#include "protocol/ProtocolCommandState.h"
 #include "protocol/ProtocolPane.h"
 #include "settings/Settings.h"
 #include "settings/StampTime.h"
@@ -57,6 +60,9 @@ public:
     QPlainTextEdit* Memo1;
 
     std::unique_ptr<ProtocolPane> protocol;
+    std::unique_ptr<ProtocolBackup> backup;
+    std::unique_ptr<PaneRunProtocol> runProtocol;
+    std::unique_ptr<ProtocolCommandState> protocolCommands;
     std::unique_ptr<RunController> controller;
     std::unique_ptr<RunRecovery> recovery;
 

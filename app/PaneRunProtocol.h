@@ -1,0 +1,20 @@
+#pragma once
+
+#include "protocol/ProtocolBackup.h"
+#include "protocol/ProtocolPane.h"
+#include "timing/RunProtocol.h"
+
+// The run's protocol as the main window has it: lines go into the pane, and the pane
+// goes to its backup file.
+class PaneRunProtocol final : public RunProtocol {
+public:
+    PaneRunProtocol(ProtocolPane& pane, ProtocolBackup& backup) : pane_(pane), backup_(backup) {}
+
+    void AddProtocolLine(const QString& text) override { pane_.AddProtocolLine(text); }
+    void SaveBackupProtocol() override { backup_.SaveBackupProtocol(); }
+    QStringList lines() const override { return pane_.lines(); }
+
+private:
+    ProtocolPane& pane_;
+    ProtocolBackup& backup_;
+};

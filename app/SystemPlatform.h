@@ -1,0 +1,42 @@
+#pragma once
+
+#include "office/BuiltInAutomation.h"
+#include "office/excel/ExcelApplicationServer.h"
+#include "office/word/WordBasicServer.h"
+#include "platform/ApplicationLocation.h"
+#include "platform/Platform.h"
+#include "platform/TickCounter.h"
+#include "platform/WallClock.h"
+#include "platform/desktop/DesktopShell.h"
+#include "platform/desktop/DesktopWarning.h"
+#include "platform/desktop/HelpWindowViewer.h"
+#include "platform/registry/FileRegistry.h"
+#include "platform/serial/PosixSerialPorts.h"
+
+// The real platform of this machine.
+class SystemPlatform {
+public:
+    SystemPlatform() {
+        registerWordBasic(automation_, shell_, location_);
+        excel_.registerWith(automation_);
+    }
+    SystemPlatform(const SystemPlatform&) = delete;
+    SystemPlatform& operator=(const SystemPlatform&) = delete;
+
+    Platform platform() {
+        return Platform{tickCounter_, wallClock_, location_,    shell_,
+                        help_,        registry_,  serialPorts_, automation_};
+    }
+
+private:
+    SystemTickCounter tickCounter_;
+    SystemWallClock wallClock_;
+    SystemApplicationLocation location_;
+    DesktopShell shell_;
+    HelpWindowViewer help_;
+    FileRegistry registry_;
+    PosixSerialPorts serialPorts_;
+    // The built-in automation servers; each is registered in the constructor.
+    BuiltInAutomation automation_;
+    ExcelApplicationServer excel_{shell_, location_.documentsFolder(), &ShowDesktopWarning};
+};

@@ -1,0 +1,102 @@
+#include "platform/registry/RegistryValues.h"
+
+#include <QtEndian>
+#include <bit>
+
+namespace {
+
+[[noreturn]] void fail(const char* reason, QStringView name) {
+    throw ERegistryError(QStringLiteral("%1 '%2'").arg(QLatin1String(reason), name).toStdString());
+}
+
+} // namespace
+
+RegistryValue RegistryValue::dword(QString name, std::uint32_t value) {
+    QByteArray data(sizeof value, Qt::Uninitialized);
+    qToLittleEndian(value, data.data());
+    return {std::move(name), RegistryType::Dword, data};
+}
+
+RegistryValue RegistryValue::binaryDouble(QString name, double value) {
+    QByteArray data(sizeof value, Qt::Uninitialized);
+    qToLittleEndian(std::bit_cast<std::uint64_t>(value), data.data());
+    return {std::move(name), RegistryType::Binary, data};
+}
+
+RegistryValue RegistryValue::string(QString name, const QString& text) {
+    QByteArray data;
+    data.reserve((text.size() + 1) * 2);
+    for (const QChar character : text + QChar(u'\0')) {
+        const char16_t unit = qToLittleEndian(character.unicode());
+        data.append(reinterpret_cast<const char*>(&unit), sizeof unit);
+    }
+    return {std::move(name), RegistryType::String, data};
+}
+
+const RegistryValue* RegistryValues::find(QStringView name) const {
+    const auto found = index_.constFind(hashKey(name));
+    return found != index_.cend() ? &values_[*found] : nullptr;
+}
+
+void RegistryValues::set(RegistryValue value) {
+    const auto found = index_.constFind(hashKey(value.name));
+    if (found != index_.cend()) {
+        // Keep the stored spelling of the name, as the registry does.
+        RegistryValue& existing = values_[*found];
+        existing.type = value.type;
+        existing.data = std::move(value.data);
+    } else {
+        index_.insert(hashKey(value.name), values_.size());
+        values_.push_back(std::move(value));
+    }
+}
+
+std::uint32_t RegistryValues::readDword(QStringView name) const {
+    const RegistryValue* value = find(name);
+    if (value == nullptr)
+        fail("Value not found:", name);
+    if (value->type != RegistryType::Dword || value->data.size() != sizeof(std::uint32_t))
+        fail("Invalid data type for", name);
+    return qFromLittleEndian<std::uint32_t>(value->data.constData());
+}
+
+double RegistryValues::readDouble(QStringView name) const {
+    const RegistryValue* value = find(name);
+    if (value == nullptr)
+        fail("Value not found:", name);
+    if (value->type != RegistryType::Binary || value->data.size() != sizeof(double))
+        fail("Invalid data type for", name);
+    return std::bit_cast<double>(qFromLittleEndian<std::uint64_t>(value->data.constData()));
+}
+
+void StoredRegistryKey::writeDword(QStringView name, std::uint32_t value) {
+    const RegistryValue single = RegistryValue::dword(name.toString(), value);
+    write({&single, 1});
+}
+
+void StoredRegistryKey::writeDouble(QStringView name, double value) {
+    const RegistryValue single = RegistryValue::binaryDouble(name.toString(), value);
+    write({&single, 1});
+}
+
+void StoredRegistryKey::writeDwords(std::span<const NamedDword> values) {
+    std::vector<RegistryValue> all;
+    all.reserve(values.size());
+    for (const NamedDword& value : values)
+        all.push_back(RegistryValue::dword(value.name, value.value));
+    write(all);
+}
+
+void StoredRegistryKey::write(std::span<const RegistryValue> written) {
+    RegistryValues updated = values_;
+    for (const RegistryValue& value : written)
+        updated.set(value);
+    try {
+        store(updated, written);
+    } catch (const ERegistryError& refusal) {
+        throw ERegistryError(QStringLiteral("Failed to set data for '%1': %2")
+                                 .arg(written.front().name, QString::fromStdString(refusal.what()))
+                                 .toStdString());
+    }
+    values_ = std::move(updated);
+}

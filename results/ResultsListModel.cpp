@@ -1,0 +1,155 @@
+#include "results/ResultsListModel.h"
+
+#include <QFont>
+#include <QTimer>
+#include <QtConcurrentRun>
+#include <utility>
+
+namespace {
+
+bool isTextColumn(int column, int columnCount) {
+    return column == ResultsTable::nameColumn || column == columnCount - 1; // the note
+}
+
+// A run without a stop line stands out from the ranked ones.
+QFont unfinishedRunFont() {
+    QFont font;
+    font.setItalic(true);
+    return font;
+}
+
+} // namespace
+
+ResultsListModel::ResultsListModel(SnapshotSource protocol, TimeFormatter format, QObject* parent)
+    : QAbstractTableModel(parent), protocol_(std::move(protocol)), format_(std::move(format)),
+      pendingRead_(new QTimer(this)), reading_(new QFutureWatcher<Reading>(this)) {
+    pendingRead_->setSingleShot(true);
+    pendingRead_->setInterval(0);
+    connect(pendingRead_, &QTimer::timeout, this, &ResultsListModel::reread);
+    connect(reading_, &QFutureWatcherBase::finished, this, &ResultsListModel::takeReading);
+    rebuild();
+}
+
+void ResultsListModel::protocolChanged() {
+    stale_ = true;
+    if (following_)
+        pendingRead_->start();
+}
+
+void ResultsListModel::setFollowing(bool following) {
+    following_ = following;
+    if (!following_)
+        pendingRead_->stop();
+    else if (stale_)
+        reread();
+}
+
+void ResultsListModel::reread() {
+    pendingRead_->stop();
+    if (readingUnderway_)
+        return; // its end starts the next one
+    stale_ = false;
+    readingUnderway_ = true;
+    reading_->setFuture(
+        QtConcurrent::run([snapshot = protocol_(), ranking = ranking_, format = format_] {
+            Reading reading{ReadProtocolRuns(LinesOfSnapshot(snapshot)).runs, ranking, {}};
+            reading.table = rank(reading.runs, ranking, format);
+            return reading;
+        }));
+}
+
+void ResultsListModel::takeReading() {
+    // Called by the watcher and by waitUntilRead, whichever comes first.
+    if (!readingUnderway_ || !reading_->isFinished())
+        return;
+    readingUnderway_ = false;
+    Reading reading = reading_->future().takeResult();
+    runs_ = std::move(reading.runs);
+    if (reading.ranking == ranking_)
+        replaceTable(std::move(reading.table));
+    else
+        rebuild(); // the order or the resolution changed during the reading
+    if (stale_ && following_)
+        reread();
+}
+
+void ResultsListModel::waitUntilRead() {
+    while (readingUnderway_) {
+        reading_->waitForFinished();
+        takeReading();
+    }
+}
+
+void ResultsListModel::setDisplay(int resolution, int splitLimit) {
+    if (resolution == ranking_.resolution && splitLimit == ranking_.splitLimit)
+        return;
+    ranking_.resolution = resolution;
+    ranking_.splitLimit = splitLimit;
+    rebuild();
+}
+
+void ResultsListModel::setOrder(ResultsOrder order) {
+    if (order == ranking_.order)
+        return;
+    ranking_.order = order;
+    rebuild();
+    emit orderChanged(order);
+}
+
+ResultsTable ResultsListModel::rank(const std::vector<ProtocolRun>& runs, const Ranking& ranking,
+                                    const TimeFormatter& format) {
+    return BuildResultsTable(runs, RankRuns(runs, ranking.resolution, ranking.order),
+                             ranking.resolution, ranking.splitLimit, format);
+}
+
+// Ranks the runs read last, without reading: a user's choice is answered at once.
+void ResultsListModel::rebuild() {
+    replaceTable(rank(runs_, ranking_, format_));
+}
+
+void ResultsListModel::replaceTable(ResultsTable table) {
+    beginResetModel();
+    table_ = std::move(table);
+    endResetModel();
+}
+
+bool ResultsListModel::isFinished(int row) const {
+    return table_.rows.at(static_cast<std::size_t>(row)).finished;
+}
+
+int ResultsListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(table_.rows.size());
+}
+
+int ResultsListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(table_.headings.size());
+}
+
+QVariant ResultsListModel::data(const QModelIndex& index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const ResultsTable::Row& row = table_.rows[static_cast<std::size_t>(index.row())];
+    switch (role) {
+    case Qt::DisplayRole:
+        return row.cells.value(index.column());
+    case Qt::TextAlignmentRole:
+        return headerData(index.column(), Qt::Horizontal, role);
+    case Qt::FontRole:
+        return row.finished ? QVariant() : QVariant(unfinishedRunFont());
+    default:
+        return {};
+    }
+}
+
+QVariant ResultsListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
+        return {};
+    if (role == Qt::DisplayRole)
+        return table_.headings.at(section);
+    if (role == Qt::TextAlignmentRole) {
+        const Qt::Alignment side =
+            isTextColumn(section, columnCount()) ? Qt::AlignLeft : Qt::AlignRight;
+        return QVariant::fromValue(side | Qt::AlignVCenter);
+    }
+    return {};
+}

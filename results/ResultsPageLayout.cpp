@@ -1,0 +1,93 @@
+#include "results/ResultsPageLayout.h"
+
+#include "results/ResultsList.h"
+
+#include <algorithm>
+#include <cmath>
+
+std::vector<PageRows> PaginateRows(std::size_t rowCount, double bodyHeight, double rowHeight) {
+    const double fitting = rowHeight > 0 ? std::floor(bodyHeight / rowHeight) : 1.0;
+    const std::size_t perPage = fitting >= 1 ? static_cast<std::size_t>(fitting) : 1;
+    std::vector<PageRows> pages;
+    for (std::size_t first = 0; first < rowCount; first += perPage)
+        pages.push_back({first, std::min(perPage, rowCount - first)});
+    if (pages.empty())
+        pages.push_back({0, 0});
+    return pages;
+}
+
+namespace {
+
+// Shares `available` between name and note: each its natural width when both fit, else
+// in proportion to their natural widths, the name never below the minimum.
+std::pair<double, double> shareText(double available, double name, double note, double minimum) {
+    if (name + note <= available || name + note <= 0)
+        return {name, available - name};
+    const double nameShare = available * name / (name + note);
+    const double nameWidth =
+        std::min({std::max(nameShare, std::min(minimum, name)), name, std::max(available, 0.0)});
+    return {nameWidth, std::max(available - nameWidth, 0.0)};
+}
+
+} // namespace
+
+ColumnLayout LayOutColumns(const std::vector<double>& naturalWidths, const ColumnSpacing& spacing) {
+    constexpr std::size_t name = ResultsTable::nameColumn;
+    constexpr std::size_t firstSplit = ResultsTable::firstSplitColumn;
+    ColumnLayout layout;
+    const std::size_t count = naturalWidths.size();
+    layout.columns.resize(count);
+    if (count <= firstSplit)
+        return layout; // not a results table; nothing to place sensibly
+    const std::size_t note = count - 1;
+    const std::size_t splits = note - firstSplit;
+    const double gap = spacing.gap;
+
+    // The widest split cell sets every split cell, so that a wrapped grid lines up.
+    double splitWidth = 0;
+    for (std::size_t column = firstSplit; column < note; ++column)
+        splitWidth = std::max(splitWidth, naturalWidths[column]);
+
+    double fixed = 0; // rank, number and time with their gaps, and the gap before the note
+    for (std::size_t column = 0; column < firstSplit; ++column)
+        if (column != name)
+            fixed += naturalWidths[column];
+    fixed += 4 * gap;
+
+    const double splitsInline = static_cast<double>(splits) * (splitWidth + gap);
+    const auto least = [&](std::size_t column) {
+        return std::min(naturalWidths[column], spacing.minimumTextWidth);
+    };
+    const bool oneLine = fixed + splitsInline + least(name) + least(note) <= spacing.pageWidth;
+    const double textWidth = spacing.pageWidth - fixed - (oneLine ? splitsInline : 0);
+    const auto [nameWidth, noteWidth] =
+        shareText(textWidth, naturalWidths[name], naturalWidths[note], spacing.minimumTextWidth);
+
+    double x = 0;
+    const auto place = [&](std::size_t column, double width) {
+        layout.columns[column] = {x, width, 0};
+        x += width + gap;
+    };
+    for (std::size_t column = 0; column < firstSplit; ++column)
+        place(column, column == name ? nameWidth : naturalWidths[column]);
+    if (oneLine) {
+        for (std::size_t column = firstSplit; column < note; ++column)
+            place(column, splitWidth);
+        place(note, noteWidth);
+        return layout;
+    }
+    place(note, noteWidth);
+
+    const double indent = layout.columns[name].x;
+    const double cell = splitWidth + gap;
+    const double fitting = cell > 0 ? std::floor((spacing.pageWidth - indent + gap) / cell) : 1.0;
+    const std::size_t perLine =
+        fitting >= 1 ? static_cast<std::size_t>(std::min(fitting, double(splits))) : 1;
+    for (std::size_t split = 0; split < splits; ++split) {
+        const double column = static_cast<double>(split % perLine);
+        layout.columns[firstSplit + split] = {indent + column * cell, splitWidth,
+                                              1 + static_cast<int>(split / perLine)};
+    }
+    layout.linesPerRow = 1 + static_cast<int>((splits + perLine - 1) / perLine);
+    return layout;
+}

@@ -1,0 +1,210 @@
+#include "results/ResultsPrint.h"
+
+#include "platform/AtomicFile.h"
+#include "platform/Errors.h"
+#include "results/ResultsPageLayout.h"
+
+#include <QBuffer>
+#include <QFontMetricsF>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Sizes in points. Heights follow from them rather than from a device's rounded font
+// metrics, so that a printer of any resolution breaks the pages where the PDF does.
+constexpr double headingPoints = 14;
+constexpr double cellPoints = 9;
+constexpr double footPoints = 8;
+constexpr double lineSpacing = 1.35;
+
+QFont printFont(double points, bool bold = false) {
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+// The line on top of every page, and the PDF's title: a list without a heading still
+// says what it is.
+QString shownHeading(const QString& heading) {
+    const QString text = heading.trimmed();
+    return text.isEmpty() ? QStringLiteral("Ergebnisliste") : text;
+}
+
+// Numbers and times line up on their last digit; texts start on the left.
+Qt::Alignment alignmentOf(int column, int columnCount) {
+    const bool text = column == ResultsTable::nameColumn || column == columnCount - 1;
+    return (text ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
+}
+
+// One printout of the results list: measured once, then painted page by page.
+class ResultsPrintout {
+public:
+    ResultsPrintout(QPagedPaintDevice& device, const ResultsTable& table, const QString& heading)
+        : device_(device), table_(table), heading_(shownHeading(heading)),
+          headingMetrics_(headingFont_, &device),
+          columnHeadingMetrics_(columnHeadingFont_, &device), cellMetrics_(cellFont_, &device) {
+        headingHeight_ = points(headingPoints * lineSpacing);
+        lineHeight_ = points(cellPoints * lineSpacing);
+        footTextHeight_ = points(footPoints * lineSpacing);
+        layout_ = LayOutColumns(naturalWidths(), {static_cast<double>(device.width()),
+                                                  millimetres(2.5), millimetres(30)});
+        rowHeight_ = lineHeight_ * layout_.linesPerRow;
+        headHeight_ = headingHeight_ + lineHeight_ * 0.6 + rowHeight_ + millimetres(1);
+        footHeight_ = footTextHeight_ + lineHeight_;
+    }
+
+    void paint() {
+        QPainter painter;
+        if (!painter.begin(&device_))
+            return;
+        const double bodyHeight = device_.height() - headHeight_ - footHeight_;
+        const std::vector<PageRows> pages =
+            PaginateRows(table_.rows.size(), bodyHeight, rowHeight_);
+        for (std::size_t page = 0; page < pages.size(); ++page) {
+            if (page > 0)
+                device_.newPage();
+            paintHead(painter);
+            double y = headHeight_;
+            for (std::size_t row = pages[page].first; row < pages[page].first + pages[page].count;
+                 ++row, y += rowHeight_)
+                paintRow(painter, row, y);
+            paintFoot(painter, static_cast<int>(page) + 1, static_cast<int>(pages.size()));
+        }
+    }
+
+private:
+    double millimetres(double length) const { return length * device_.logicalDpiX() / 25.4; }
+    double points(double length) const { return length * device_.logicalDpiY() / 72.0; }
+
+    std::vector<double> naturalWidths() const {
+        std::vector<double> widths;
+        for (const QString& text : table_.headings)
+            widths.push_back(columnHeadingMetrics_.horizontalAdvance(text));
+        for (const ResultsTable::Row& row : table_.rows) {
+            const std::size_t count = std::min(widths.size(), std::size_t(row.cells.size()));
+            for (std::size_t column = 0; column < count; ++column)
+                widths[column] = std::max(
+                    widths[column], cellMetrics_.horizontalAdvance(row.cells[qsizetype(column)]));
+        }
+        for (double& width : widths)
+            width = std::ceil(width);
+        // One long name must not push the times of every row to the far side of the page.
+        if (widths.size() > ResultsTable::nameColumn)
+            widths[ResultsTable::nameColumn] =
+                std::min(widths[ResultsTable::nameColumn], millimetres(60));
+        return widths;
+    }
+
+    void paintCells(QPainter& painter, const QStringList& cells, double y,
+                    const QFontMetricsF& metrics) const {
+        const int count = static_cast<int>(layout_.columns.size());
+        for (int column = 0; column < count && column < cells.size(); ++column) {
+            const ColumnPlace& place = layout_.columns[column];
+            const QRectF box(place.x, y + place.line * lineHeight_, place.width, lineHeight_);
+            painter.drawText(box, alignmentOf(column, count),
+                             metrics.elidedText(cells[column], Qt::ElideRight, place.width));
+        }
+    }
+
+    void paintHead(QPainter& painter) const {
+        painter.setFont(headingFont_);
+        painter.drawText(QRectF(0, 0, device_.width(), headingHeight_),
+                         Qt::AlignLeft | Qt::AlignVCenter,
+                         headingMetrics_.elidedText(heading_, Qt::ElideRight, device_.width()));
+        const double top = headingHeight_ + lineHeight_ * 0.6;
+        painter.setFont(columnHeadingFont_);
+        paintCells(painter, table_.headings, top, columnHeadingMetrics_);
+        const double rule = top + rowHeight_ + millimetres(0.5);
+        painter.setPen(QPen(Qt::black, millimetres(0.25)));
+        painter.drawLine(QPointF(0, rule), QPointF(device_.width(), rule));
+    }
+
+    // Every other row on a light band, so the eye keeps the line across the page.
+    void paintRow(QPainter& painter, std::size_t row, double y) const {
+        if (row % 2 == 1)
+            painter.fillRect(QRectF(0, y, device_.width(), rowHeight_), QColor(0xEE, 0xEE, 0xEE));
+        painter.setFont(cellFont_);
+        painter.setPen(Qt::black);
+        paintCells(painter, table_.rows[row].cells, y, cellMetrics_);
+    }
+
+    void paintFoot(QPainter& painter, int page, int pageCount) const {
+        painter.setFont(footFont_);
+        painter.drawText(
+            QRectF(0, device_.height() - footTextHeight_, device_.width(), footTextHeight_),
+            Qt::AlignHCenter | Qt::AlignBottom,
+            QStringLiteral("Seite %1 von %2").arg(page).arg(pageCount));
+    }
+
+    QPagedPaintDevice& device_;
+    const ResultsTable& table_;
+    const QString heading_;
+    const QFont headingFont_ = printFont(headingPoints, true);
+    const QFont columnHeadingFont_ = printFont(cellPoints, true);
+    const QFont cellFont_ = printFont(cellPoints);
+    const QFont footFont_ = printFont(footPoints);
+    const QFontMetricsF headingMetrics_;
+    const QFontMetricsF columnHeadingMetrics_;
+    const QFontMetricsF cellMetrics_;
+    ColumnLayout layout_;
+    double headingHeight_ = 0;
+    double lineHeight_ = 0;
+    double footTextHeight_ = 0;
+    double rowHeight_ = 0;
+    double headHeight_ = 0;
+    double footHeight_ = 0;
+};
+
+// The German message for a file that could not be written, with the system's reason.
+QString notWritten(const QString& what, const EFileError& error) {
+    return QStringLiteral("%1 konnte nicht gespeichert werden:\n%2")
+        .arg(what, QString::fromLocal8Bit(error.what()));
+}
+
+std::optional<QString> writeWhole(const QString& path, const QByteArray& bytes,
+                                  const QString& what) {
+    try {
+        // The user chose the file: a link there is followed, as any editor does.
+        AtomicFile::replace(path, bytes, AtomicFile::Links::ReplaceTarget);
+    } catch (const EFileError& error) {
+        return notWritten(what, error);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void PaintResults(QPagedPaintDevice& device, const ResultsTable& table, const QString& heading) {
+    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                     QMarginsF(15, 15, 15, 12), QPageLayout::Millimeter));
+    ResultsPrintout(device, table, heading).paint();
+}
+
+std::optional<QString> WriteResultsPdf(const QString& path, const ResultsTable& table,
+                                       const QString& heading) {
+    // The PDF is made in memory and then written whole, so that a failed write never
+    // leaves half a document behind.
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(300);
+        writer.setTitle(shownHeading(heading));
+        writer.setCreator(QStringLiteral("Kronalt"));
+        PaintResults(writer, table, heading);
+    }
+    if (bytes.isEmpty())
+        return QStringLiteral("Die PDF-Datei konnte nicht erzeugt werden.");
+    return writeWhole(path, bytes, QStringLiteral("Die PDF-Datei"));
+}
+
+std::optional<QString> WriteResultsCsvFile(const QString& path, const ResultsTable& table,
+                                           CsvStyle style) {
+    return writeWhole(path, ResultsCsv(table, style), QStringLiteral("Die CSV-Datei"));
+}

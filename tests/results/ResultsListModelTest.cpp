@@ -1,0 +1,115 @@
+#include "results/ResultsListModel.h"
+
+#include <QCoreApplication>
+#include <QFont>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A protocol the test extends, counting how often the model reads it.
+class FollowedProtocol : public ::testing::Test {
+protected:
+    void addRun(int number, const QString& stop) {
+        lines << QStringLiteral("     Nr. : %1 Läufer %1").arg(number)
+              << QStringLiteral("H  Start : 00:00.00,00  10:00.00");
+        if (!stop.isEmpty())
+            lines << QStringLiteral("H  Stopp :%1").arg(stop, 12);
+        lines << QString();
+        model.protocolChanged();
+    }
+
+    QStringList column(int column) const {
+        QStringList cells;
+        for (int row = 0; row < model.rowCount(); ++row)
+            cells << model.index(row, column).data().toString();
+        return cells;
+    }
+
+    QStringList lines;
+    int reads = 0;
+    ResultsListModel model{
+        [this] {
+            ++reads;
+            return SnapshotOfLines(lines);
+        },
+        [](const ProtocolTime& shown) {
+            return QStringLiteral("%1/%2").arg(shown.milliseconds).arg(shown.fractionDigits);
+        }};
+};
+
+TEST_F(FollowedProtocol, ReadsOncePerBurstOfChangesAndOnlyWhileFollowed) {
+    addRun(7, "1.05,43");
+    addRun(2, "59,99");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reads, 0) << "nobody looks at the list";
+    EXPECT_EQ(model.rowCount(), 0);
+
+    model.setFollowing(true);
+    EXPECT_EQ(reads, 1) << "a list shown is read at once";
+    model.waitUntilRead();
+    EXPECT_EQ(column(ResultsTable::numberColumn), QStringList({"2", "7"}));
+
+    addRun(5, "1.05,43");
+    addRun(9, "");
+    addRun(1, "59,991");
+    EXPECT_EQ(reads, 1) << "the run commands' lines are read together, later";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reads, 2);
+    model.waitUntilRead();
+    EXPECT_EQ(column(ResultsTable::rankColumn), QStringList({"1.", "2.", "2.", "", ""}));
+    EXPECT_EQ(column(ResultsTable::numberColumn), QStringList({"2", "5", "7", "1", "9"}));
+    EXPECT_EQ(column(ResultsTable::timeColumn),
+              QStringList({"59990/2", "65430/2", "65430/2", "", ""}))
+        << "a damaged stop line leaves its run without a time";
+
+    model.setFollowing(false);
+    addRun(3, "10,00");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reads, 2);
+    model.setFollowing(true);
+    model.waitUntilRead();
+    EXPECT_EQ(model.rowCount(), 6);
+}
+
+TEST_F(FollowedProtocol, AChangeDuringAReadingIsReadWhenItEnds) {
+    addRun(7, "1.05,43");
+    model.setFollowing(true);
+    addRun(2, "59,99");
+    QCoreApplication::processEvents();
+    model.waitUntilRead();
+    EXPECT_EQ(reads, 2);
+    EXPECT_EQ(column(ResultsTable::numberColumn), QStringList({"2", "7"}));
+}
+
+TEST_F(FollowedProtocol, OrderAndResolutionRankAgainWithoutReading) {
+    addRun(7, "1.05,43");
+    addRun(9, "");
+    addRun(5, "1.05,47");
+    addRun(2, "59,99");
+    model.setFollowing(true);
+    model.waitUntilRead();
+    std::vector<ResultsOrder> announced;
+    QObject::connect(&model, &ResultsListModel::orderChanged,
+                     [&announced](ResultsOrder order) { announced.push_back(order); });
+
+    model.setOrder(ResultsOrder::ByNumber);
+    EXPECT_EQ(column(ResultsTable::numberColumn), QStringList({"2", "5", "7", "9"}));
+    EXPECT_EQ(column(ResultsTable::rankColumn), QStringList({"1.", "3.", "2.", ""}));
+
+    model.setOrder(ResultsOrder::ByTime);
+    model.setDisplay(1, 0);
+    EXPECT_EQ(column(ResultsTable::rankColumn), QStringList({"1.", "2.", "2.", ""}))
+        << "1.05,43 and 1.05,47 are both 1.05,4 in tenths";
+    EXPECT_EQ(column(ResultsTable::timeColumn), QStringList({"59900/1", "65400/1", "65400/1", ""}));
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(announced, (std::vector{ResultsOrder::ByNumber, ResultsOrder::ByTime}));
+
+    const int last = model.rowCount() - 1;
+    EXPECT_FALSE(model.isFinished(last));
+    EXPECT_TRUE(model.index(last, 0).data(Qt::FontRole).value<QFont>().italic());
+    EXPECT_FALSE(model.index(0, 0).data(Qt::FontRole).isValid());
+    EXPECT_EQ(model.index(last, model.columnCount() - 1).data().toString(),
+              QStringLiteral("ohne Stopp"));
+}
+
+} // namespace

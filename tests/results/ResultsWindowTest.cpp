@@ -1,0 +1,269 @@
+// The results list: opened from the main window, following the runs as they are
+// timed, and handing the list to the printout and the files.
+#include "results/ResultsWindow.h"
+
+#include "controls/TBitBtnWithColor.h"
+#include "protocol/ProtocolWindow.h"
+
+#include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QRadioButton>
+#include <QTableView>
+
+namespace {
+
+QStringList column(const ResultsListModel& model, int column) {
+    QStringList cells;
+    for (int row = 0; row < model.rowCount(); ++row)
+        cells << model.index(row, column).data().toString();
+    return cells;
+}
+
+// Three runs as the run commands write them, two of them in the same time.
+const QStringList threeRuns = {
+    "     Nr. : 7 Cara", "H  Start : 00:00.00,00  10:00.00", "H  Stopp :     1.05,43", "",
+    "     Nr. : 9 Bert", "H  Start : 00:00.00,00  10:02.00", "H  Stopp :       59,99", "",
+    "     Nr. : 5 Emil", "H  Start : 00:00.00,00  10:04.00", "H  Stopp :     1.05,43", ""};
+
+class ResultsFromMainWindow : public ProtocolWindow {
+protected:
+    // The list once it has read what the protocol holds now.
+    const ResultsListModel& listRead() {
+        ResultsListModel& model = window->resultsWindow()->model();
+        QCoreApplication::processEvents();
+        model.waitUntilRead();
+        return model;
+    }
+};
+
+TEST_F(ResultsFromMainWindow, PopupItemAndKeyOpenOneWindow) {
+    QAction* const item = window->ui().Ergebnisliste1;
+    ASSERT_TRUE(window->ui().PopupMenuProtokol->actions().contains(item));
+    EXPECT_EQ(item->toolTip(), QStringLiteral("Ergebnisliste (Strg+E)"));
+    EXPECT_EQ(item->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
+    // With the X11 key scheme a line edit moves to its end on Ctrl+E; the hidden menu's
+    // keys come first. (Offscreen uses the Windows scheme, hence the check here too.)
+    EXPECT_TRUE(window->ui().HideMenu1->actions().contains(item));
+
+    QMenu& popup = *window->ui().PopupMenuProtokol;
+    popup.popup(QPoint(0, 0));
+    QTest::mouseClick(&popup, Qt::LeftButton, {}, popup.actionGeometry(item).center());
+    ResultsWindow* const results = window->resultsWindow();
+    ASSERT_NE(results, nullptr);
+    EXPECT_TRUE(results->isVisible());
+    EXPECT_EQ(results->windowTitle(), QStringLiteral("Ergebnisliste"));
+
+    results->close();
+    QApplication::setActiveWindow(window.get());
+    QLineEdit* const name = window->ui().editStartN;
+    name->setText(QStringLiteral("Anna"));
+    name->setFocus();
+    name->setCursorPosition(0);
+    QTest::keyClick(name, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(window->resultsWindow(), results) << "one window, opened again";
+    EXPECT_TRUE(results->isVisible());
+    EXPECT_EQ(name->cursorPosition(), 0) << "the key is the window's, not the name field's";
+
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(results->isVisible()) << "the list goes with the main window";
+}
+
+TEST_F(ResultsFromMainWindow, RanksTheProtocolAndFollowsTheRunsTimedMeanwhile) {
+    addLines(threeRuns);
+    window->ui().Ergebnisliste1->trigger();
+    const ResultsListModel& model = listRead();
+    EXPECT_EQ(column(model, ResultsTable::rankColumn), QStringList({"1.", "2.", "2."}));
+    EXPECT_EQ(column(model, ResultsTable::numberColumn), QStringList({"9", "5", "7"}));
+
+    // The operator goes on timing in the main window.
+    QApplication::setActiveWindow(window.get());
+    const MainWindowUi& ui = window->ui();
+    ui.seStartN->setValue(3);
+    QTest::mousePress(ui.bSTART, Qt::LeftButton);
+    fake.ticks.advance(61'234);
+    listRead();
+    EXPECT_EQ(column(model, ResultsTable::numberColumn), QStringList({"9", "5", "7", "3"}))
+        << "the run that is going, last and without a rank";
+    EXPECT_EQ(model.index(3, ResultsTable::rankColumn).data().toString(), QString());
+    EXPECT_FALSE(model.isFinished(3));
+
+    QTest::mousePress(ui.bSTOP, Qt::LeftButton);
+    listRead();
+    EXPECT_EQ(column(model, ResultsTable::numberColumn), QStringList({"9", "3", "5", "7"}));
+    EXPECT_EQ(column(model, ResultsTable::timeColumn),
+              QStringList({"59,99", "1.01,23", "1.05,43", "1.05,43"}));
+
+    Settings tenths = window->settings();
+    tenths.Acc = 1;
+    window->applySettings(tenths);
+    EXPECT_EQ(column(model, ResultsTable::timeColumn),
+              QStringList({"59,9", "1.01,2", "1.05,4", "1.05,4"}));
+}
+
+TEST_F(ResultsFromMainWindow, TimesUnderASecondKeepTheirSecondsUnit) {
+    addLines({"     Nr. : 4", "H  Start : 00:00.00,00  10:00.00",
+              "H  Split :        0,09   1.    0,00", "H  Stopp :        0,94   2.    0,85", ""});
+    window->ui().Ergebnisliste1->trigger();
+    const ResultsListModel& model = listRead();
+    EXPECT_EQ(model.index(0, ResultsTable::timeColumn).data().toString(), QStringLiteral("0,94"));
+    EXPECT_EQ(model.index(0, ResultsTable::timeColumn + 1).data().toString(),
+              QStringLiteral("0,09"));
+}
+
+TEST_F(ResultsFromMainWindow, RunKeysWorkWhileTheListsFileDialogIsOpen) {
+    window->ui().Ergebnisliste1->trigger();
+    whenModalShows<QFileDialog>([this](QFileDialog& dialog) {
+        // The operator turns to the main window and starts the next run by key.
+        window->activateWindow();
+        QCoreApplication::processEvents();
+        QTest::keyClick(window->windowHandle(), Qt::Key_S, Qt::AltModifier);
+        dialog.reject();
+    });
+    QTest::mouseClick(window->resultsWindow()->ui().csv, Qt::LeftButton);
+    EXPECT_TRUE(window->ui().bSTOP->isEnabled()) << "the run started behind the dialog";
+}
+
+TEST_F(ResultsFromMainWindow, RunKeysWorkInTheListAndNoneOfItsButtonsTakesThem) {
+    window->ui().Ergebnisliste1->trigger();
+    ResultsWindow& results = *window->resultsWindow();
+    QApplication::setActiveWindow(&results);
+    const MainWindowUi& ui = window->ui();
+    QTest::keyClick(results.windowHandle(), Qt::Key_S, Qt::AltModifier);
+    EXPECT_TRUE(ui.bSTOP->isEnabled()) << "Alt+S started the run";
+    QTest::keyClick(results.windowHandle(), Qt::Key_L, Qt::AltModifier);
+    QTest::keyClick(results.windowHandle(), Qt::Key_P, Qt::AltModifier);
+    EXPECT_FALSE(ui.bSTOP->isEnabled()) << "Alt+P stopped it";
+    EXPECT_TRUE(ui.bRESET->isEnabled());
+    EXPECT_EQ(window->protocol().lines().filter(QStringLiteral("Split :")).size(), 1);
+    EXPECT_EQ(window->protocol().lines().filter(QStringLiteral("Stopp :")).size(), 1);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no file dialog came up";
+}
+
+TEST(ResultsWindowPlace, BesideTheMainWindowWhenTheScreenHasRoom) {
+    const QRect mainWindow(0, 0, 800, 418);
+    const struct {
+        QRect screen, mainWindow;
+        std::optional<QRect> place;
+    } cases[] = {
+        {QRect(0, 0, 1920, 1080), mainWindow, QRect(800, 0, 720, 480)},
+        {QRect(0, 0, 1366, 768), mainWindow, QRect(800, 0, 566, 480)},
+        {QRect(0, 0, 1280, 1024), mainWindow, QRect(800, 0, 480, 480)},
+        {QRect(0, 0, 1279, 1024), mainWindow, std::nullopt},
+        {QRect(0, 0, 1366, 768), mainWindow.translated(0, 500), QRect(800, 288, 566, 480)},
+        {QRect(0, 24, 1366, 400), mainWindow.translated(0, 24), QRect(800, 24, 566, 400)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PlaceBesideMainWindow(c.mainWindow, c.screen, 480), c.place)
+            << c.screen.width() << "x" << c.screen.height() << " at " << c.mainWindow.y();
+}
+
+// The window on its own, with the printout and the files recorded instead of written.
+class ResultsOutputs : public ::testing::Test {
+protected:
+    struct Written {
+        QString path;
+        std::size_t rows = 0;
+        QString heading;
+        std::optional<CsvStyle> style;
+    };
+
+    ResultsOutput recorder() {
+        return ResultsOutput{
+            [this](QPagedPaintDevice&, const ResultsTable& table, const QString& heading) {
+                written.push_back({QString(), table.rows.size(), heading, std::nullopt});
+            },
+            [this](const QString& path, const ResultsTable& table, const QString& heading) {
+                written.push_back({path, table.rows.size(), heading, std::nullopt});
+                return failure;
+            },
+            [this](const QString& path, const ResultsTable& table, CsvStyle style) {
+                written.push_back({path, table.rows.size(), QString(), style});
+                return failure;
+            }};
+    }
+
+    QString documents() const { return fake.location.documentsFolder() + QLatin1Char('/'); }
+
+    void showRead() {
+        results.show();
+        results.model().waitUntilRead();
+    }
+
+    // Takes the name the dialog offers, in the type given, and keeps the folder it opened in.
+    void acceptOfferedName(const QString& type = QString()) {
+        whenModalShows<QFileDialog>([this, type](QFileDialog& dialog) {
+            offeredFolder = dialog.directory().absolutePath() + QLatin1Char('/');
+            offeredName = fileNameField(dialog);
+            if (!type.isEmpty())
+                chooseFileType(dialog, type);
+            acceptFileDialog(dialog);
+        });
+    }
+
+    FakePlatform fake;
+    std::vector<Written> written;
+    std::optional<QString> failure;
+    QString offeredFolder, offeredName;
+    ResultsWindow results{[] { return SnapshotOfLines(threeRuns); }, fake.wallClock,
+                          fake.location.documentsFolder(), recorder()};
+};
+
+TEST_F(ResultsOutputs, PdfAndCsvGoToTheChosenFilesWithHeadingAndStyle) {
+    showRead();
+    EXPECT_EQ(results.ui().heading->text(), QStringLiteral("16.12.2026"));
+    results.ui().heading->setText(QStringLiteral("Stadtlauf 16.12.2026 "));
+
+    acceptOfferedName();
+    QTest::mouseClick(results.ui().pdf, Qt::LeftButton);
+    EXPECT_EQ(offeredFolder, documents());
+    EXPECT_EQ(offeredName, QStringLiteral("Ergebnisliste-2026-12-16-09-05.pdf"));
+
+    acceptOfferedName();
+    QTest::mouseClick(results.ui().csv, Qt::LeftButton);
+    EXPECT_EQ(offeredName, QStringLiteral("Ergebnisliste-2026-12-16-09-05.csv"));
+    acceptOfferedName(QStringLiteral("CSV (Komma) (*.csv)"));
+    QTest::mouseClick(results.ui().csv, Qt::LeftButton);
+
+    const QString csvPath = documents() + QStringLiteral("Ergebnisliste-2026-12-16-09-05.csv");
+    ASSERT_EQ(written.size(), 3U);
+    EXPECT_EQ(written[0].path, documents() + QStringLiteral("Ergebnisliste-2026-12-16-09-05.pdf"));
+    EXPECT_EQ(written[0].heading, QStringLiteral("Stadtlauf 16.12.2026"));
+    EXPECT_EQ(written[0].rows, 3U);
+    EXPECT_EQ(written[1].path, csvPath);
+    EXPECT_EQ(written[1].style, CsvStyle::German) << "the type offered first";
+    EXPECT_EQ(written[2].path, csvPath);
+    EXPECT_EQ(written[2].style, CsvStyle::Plain);
+}
+
+TEST_F(ResultsOutputs, AFailedFileIsReportedAndACancelledOneNotWritten) {
+    showRead();
+    whenModalShows<QFileDialog>([](QFileDialog& dialog) { dialog.reject(); });
+    QTest::mouseClick(results.ui().csv, Qt::LeftButton);
+    EXPECT_TRUE(written.empty());
+
+    failure = QStringLiteral("Die Datei konnte nicht geschrieben werden: Zugriff verweigert.");
+    acceptOfferedName();
+    QString reported;
+    whenModalShows<QMessageBox>([&reported](QMessageBox& box) {
+        reported = box.text();
+        box.accept();
+    });
+    QTest::mouseClick(results.ui().pdf, Qt::LeftButton);
+    EXPECT_EQ(reported, *failure);
+}
+
+TEST_F(ResultsOutputs, PrintPreviewShowsTheListInItsOrder) {
+    showRead();
+    QTest::mouseClick(results.ui().byNumber, Qt::LeftButton);
+    EXPECT_EQ(column(results.model(), ResultsTable::numberColumn), QStringList({"5", "7", "9"}));
+    EXPECT_EQ(column(results.model(), ResultsTable::rankColumn), QStringList({"2.", "2.", "1."}));
+    EXPECT_EQ(results.model().order(), ResultsOrder::ByNumber);
+
+    whenModalShows<QPrintPreviewDialog>([](QPrintPreviewDialog& preview) { preview.reject(); });
+    QTest::mouseClick(results.ui().print, Qt::LeftButton);
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(written.back().heading, QStringLiteral("16.12.2026"));
+    EXPECT_EQ(written.back().rows, 3U);
+}
+
+} // namespace
