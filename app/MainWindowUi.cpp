@@ -212,12 +212,12 @@ void MainWindowUi::setupRunPanel(QWidget* parent) {
     seStartN->setToolTip(QStringLiteral("Nummer"));
     seStartN->setRange(1, 1000000);
     seStartN->setValue(1);
-    seStartN->setFocusPolicy(Qt::ClickFocus);
+    seStartN->setFocusPolicy(Qt::StrongFocus);
     Label3 = makeLabel(parent, QStringLiteral("Name:"), {139, 7});
     editStartN = new QLineEdit(parent);
     editStartN->setGeometry(200, 3, 290, 30);
     editStartN->setToolTip(QStringLiteral("Nummer oder Name"));
-    editStartN->setFocusPolicy(Qt::ClickFocus);
+    editStartN->setFocusPolicy(Qt::StrongFocus);
 
     Label9 = makeLabel(parent, QStringLiteral("Signal:"), {34, 35}, true);
     LedSignal = new TLed(parent);
@@ -252,6 +252,14 @@ void MainWindowUi::setupRunPanel(QWidget* parent) {
     bLAP->setEnabled(false);
     bSTOP->setEnabled(false);
     bRESET->setEnabled(false);
+
+    // Tab goes from the number to the name and on to the run buttons (a click on them
+    // still takes no focus away from the fields); everything else is left to the mouse.
+    QWidget* const tabOrder[] = {seStartN, editStartN, bSTART, bLAP, bSTOP, bRESET};
+    for (TBitBtnWithColor* button : {bSTART, bLAP, bSTOP, bRESET})
+        button->setFocusPolicy(Qt::TabFocus);
+    for (std::size_t i = 1; i < std::size(tabOrder); ++i)
+        QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
 }
 
 void MainWindowUi::setupProtocolColumn(QWidget* parent) {
@@ -292,6 +300,17 @@ void MainWindowUi::setupProtocolColumn(QWidget* parent) {
 
     // Why the backup file could not be written, in red below the protocol; hidden while
     // the backup is fine. Never a message box: during a run it would catch the next click.
+    // While an interrupted run can be resumed, which one and how; hidden otherwise.
+    LabelResumable = new QLabel(parent);
+    LabelResumable->setObjectName(QStringLiteral("LabelResumable"));
+    LabelResumable->setWordWrap(true);
+    LabelResumable->setTextFormat(Qt::PlainText);
+    LabelResumable->setAutoFillBackground(true);
+    setColorRole(LabelResumable, QPalette::Window, Qt::black);
+    setColorRole(LabelResumable, QPalette::WindowText, Qt::yellow);
+    LabelResumable->setVisible(false);
+    layout->addWidget(LabelResumable);
+
     LabelBackupStatus = new QLabel(parent);
     LabelBackupStatus->setObjectName(QStringLiteral("LabelBackupStatus"));
     LabelBackupStatus->setWordWrap(true);

@@ -46,6 +46,8 @@ struct MainWindowUi {
     QToolButton *sbCLS, *sbLoad, *sbSave, *bWord, *bExcel, *bDelete, *sbRet;
     QPlainTextEdit* Memo1;
     QLabel* LabelBackupStatus;
+    // Which interrupted run can be resumed, while one can.
+    QLabel* LabelResumable;
     QMenu* PopupMenuProtokol;
     QAction *Selectall1, *CopytoClipboard1, *mCut, *exportexcel1, *exporttoWord1;
     // Opens the results list; its key works everywhere in the window.

@@ -90,8 +90,8 @@ TFormMain::TFormMain(const Platform& platform, QWidget* parent)
                              *ui_.PanelTimer, *runProtocol_, platform.tickCounter,
                              platform.wallClock, platform.registry, SettingsKeyPath, settings_,
                              this)),
-      recovery_(new RunRecovery(this, *run_, platform.tickCounter, platform.wallClock,
-                                platform.registry, SettingsKeyPath, settings_)),
+      recovery_(new RunRecovery(this, *run_, *runProtocol_, platform.tickCounter,
+                                platform.wallClock, platform.registry, SettingsKeyPath, settings_)),
       deadTimeLock_(new DeadTimeLock(ui_.LedSignal, ui_.LabelGesperrt, this)),
       lightBarrier_(new LightBarrier(LightBarrierControls{.LedModus = ui_.LedModus,
                                                           .LabelModus = ui_.LabelModus,
@@ -137,6 +137,7 @@ void TFormMain::wireCommands() {
     connect(ui_.EinstellunGen1, &QAction::triggered, this, &TFormMain::bCFGClick);
     connect(ui_.sbRet, &QToolButton::clicked, this, &TFormMain::sbRetClick);
     connect(ui_.Drucker1, &QAction::triggered, this, &TFormMain::sbRetClick);
+    connect(run_, &RunController::runStarted, ui_.LabelResumable, &QWidget::hide);
     connect(ui_.Auto1, &QAction::triggered, lightBarrier_, &LightBarrier::Auto1Click);
     connect(ui_.Hand1, &QAction::triggered, lightBarrier_, &LightBarrier::Hand1Click);
     connect(ui_.Modus1, &QAction::triggered, lightBarrier_, &LightBarrier::LedModusClick);
@@ -232,9 +233,13 @@ void TFormMain::FormCreate() {
     TimerDate->start();
     openLightBarrierPort();
     backup_->LoadBackupProtocol();
-    // A run can be resumed: the barrier must not start a new one meanwhile.
-    if (ui_.sbRet->isVisibleTo(this))
+    // A run can be resumed: the barrier must not start a new one meanwhile, and the
+    // operator is told which run it is until it is resumed or a new one starts.
+    if (settings_.stampTimeSet) {
         lightBarrier_->ShowHandMode();
+        ui_.LabelResumable->setText(recovery_->resumableRunNotice());
+        ui_.LabelResumable->setVisible(true);
+    }
     protocolCommands_->update();
 }
 

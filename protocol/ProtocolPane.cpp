@@ -11,6 +11,9 @@ ProtocolPane::ProtocolPane(QPlainTextEdit& memo, QObject* parent)
 
 void ProtocolPane::AddProtocolLine(const QString& text) {
     QScrollBar* const scrollBar = Memo1.verticalScrollBar();
+    // A view at the end follows the protocol wherever the operator's caret is; one that
+    // was scrolled back moves on by one line.
+    const bool viewAtEnd = scrollBar->value() >= scrollBar->maximum();
     scrollBar->setValue(scrollBar->value() + 1);
 
     // A cursor of its own leaves the user's caret and selection alone, and inserting at
@@ -23,6 +26,8 @@ void ProtocolPane::AddProtocolLine(const QString& text) {
     cursor.insertText(text);
     cursor.insertBlock();
     cursor.endEditBlock();
+    if (viewAtEnd)
+        scrollBar->setValue(scrollBar->maximum());
 
     emit lineAdded();
 }

@@ -13,6 +13,7 @@ RunNumberEntry::RunNumberEntry(QLineEdit* nameField, QSpinBox* numberBox, QActio
     : QObject(parent), editStartN(nameField), seStartN(numberBox), mReset(resetItem),
       focusTarget_(focusTarget) {
     editStartN->installEventFilter(this);
+    seStartN->installEventFilter(this);
     connect(editStartN, &QLineEdit::textChanged, this, [this] { textChanged_ = true; });
 }
 
@@ -66,6 +67,17 @@ void RunNumberEntry::editStartNKeyDown(const QKeyEvent& event) {
 }
 
 bool RunNumberEntry::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == seStartN) {
+        // Enter takes the typed number and goes on to the name, as Tab does.
+        const bool enter = event->type() == QEvent::KeyPress &&
+                           (static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Return ||
+                            static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Enter);
+        if (enter) {
+            seStartN->interpretText();
+            focusName();
+        }
+        return enter;
+    }
     if (watched != editStartN)
         return false;
     switch (event->type()) {

@@ -2,8 +2,11 @@
 
 #include "platform/TickCounter.h"
 #include "platform/WallClock.h"
+#include "protocol/format/ProtocolLines.h"
+#include "protocol/format/ProtocolRuns.h"
 #include "settings/StampTime.h"
 #include "timing/RunController.h"
+#include "timing/RunProtocol.h"
 #include "timing/TFormTimer.h"
 
 #include <QApplication>
@@ -32,10 +35,30 @@ std::uint32_t ResumeStartTick(std::uint32_t ticksNow, std::int64_t elapsed) {
     return ticksNow - static_cast<std::uint32_t>(static_cast<std::uint64_t>(elapsed));
 }
 
-RunRecovery::RunRecovery(QWidget* window, RunController& controller, const TickCounter& ticks,
-                         const WallClock& wallClock, Registry& registry, QString settingsKeyPath,
-                         const Settings& settings)
-    : QObject(window), window_(window), controller_(controller), ticks_(ticks),
+std::optional<ProtocolRun> InterruptedRun(const QStringList& protocolLines) {
+    ProtocolReading reading = ReadProtocolRuns(protocolLines);
+    if (reading.runs.empty())
+        return std::nullopt;
+    ProtocolRun& last = reading.runs.back();
+    if (last.finished() || !last.startTimeOfDay)
+        return std::nullopt;
+    return std::move(last);
+}
+
+QString InterruptedRunText(const ProtocolRun& run) {
+    QString text = QStringLiteral("Lauf");
+    if (run.number)
+        text += QStringLiteral(" Nr. %1").arg(*run.number);
+    if (!run.name.isEmpty())
+        text += u' ' + run.name;
+    return text + QStringLiteral(", Start ") +
+           ProtocolLines::TimeOfDay(*run.startTimeOfDay).trimmed();
+}
+
+RunRecovery::RunRecovery(QWidget* window, RunController& controller, const RunProtocol& protocol,
+                         const TickCounter& ticks, const WallClock& wallClock, Registry& registry,
+                         QString settingsKeyPath, const Settings& settings)
+    : QObject(window), window_(window), controller_(controller), protocol_(protocol), ticks_(ticks),
       wallClock_(wallClock), registry_(registry), settingsKeyPath_(std::move(settingsKeyPath)),
       formTimer_(new TFormTimer(ticks, settings, window)) {}
 
@@ -56,6 +79,12 @@ void RunRecovery::sbRetClick() {
     }
     const std::uint32_t resumeStartTick = ResumeStartTick(ticks_.now(), *elapsed);
     formTimer_->setResumeStartTick(resumeStartTick);
+    // The protocol knows the run and how many splits it took before the program ended.
+    const std::optional<ProtocolRun> run = InterruptedRun(protocol_.lines());
+    if (run)
+        formTimer_->showRun(InterruptedRunText(*run), static_cast<int>(run->splits.size()));
+    else
+        formTimer_->showRun(QString(), std::nullopt);
     if (formTimer_->exec() != QDialog::Accepted)
         return; // refused: the stamp stays, so the run can still be resumed later
     controller_.ResumeRun(resumeStartTick, formTimer_->seLaps->value());
@@ -67,4 +96,10 @@ QString TooOldToResumeText(std::int64_t elapsedMilliseconds) {
                           "Ein Lauf über 99 Stunden kann nicht fortgesetzt werden.")
         .arg(hours / 24)
         .arg(hours % 24);
+}
+
+QString RunRecovery::resumableRunNotice() const {
+    const std::optional<ProtocolRun> run = InterruptedRun(protocol_.lines());
+    return (run ? InterruptedRunText(*run) : QStringLiteral("Ein unterbrochener Lauf")) +
+           QStringLiteral(" kann fortgesetzt werden: Erneuern timer (Uhr-Symbol, Alt+D)");
 }

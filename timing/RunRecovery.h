@@ -2,11 +2,14 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 
 class QWidget;
 class Registry;
+class RunProtocol;
+struct ProtocolRun;
 class RunController;
 class TFormTimer;
 class TickCounter;
@@ -30,15 +33,23 @@ inline constexpr std::int64_t MaxResumableMilliseconds = 99LL * 3'600'000;
 // The message that tells why a stored start this old is not offered for resuming.
 QString TooOldToResumeText(std::int64_t elapsedMilliseconds);
 
+// The run that the protocol leaves open at its end: started, and neither stopped nor
+// followed by another run. Nothing when the protocol's last run was finished.
+std::optional<ProtocolRun> InterruptedRun(const QStringList& protocolLines);
+
+// "Lauf Nr. 5 Anna, Start 9:05.03": the run as the operator knows it, for the line
+// in the main window and the recovery dialog.
+QString InterruptedRunText(const ProtocolRun& run);
+
 // Resumes a run that was still going when the program last ended, from the wall
 // clock of its START that the settings key keeps as StampTime.
 class RunRecovery final : public QObject {
     Q_OBJECT
 public:
     // window: the main window, over which the dialog is centred.
-    RunRecovery(QWidget* window, RunController& controller, const TickCounter& ticks,
-                const WallClock& wallClock, Registry& registry, QString settingsKeyPath,
-                const Settings& settings);
+    RunRecovery(QWidget* window, RunController& controller, const RunProtocol& protocol,
+                const TickCounter& ticks, const WallClock& wallClock, Registry& registry,
+                QString settingsKeyPath, const Settings& settings);
 
     // Offers the interrupted run with its time counting on, and resumes it on
     // "Erneuern". Without a stored stamp there is no run to offer and nothing shows;
@@ -47,9 +58,14 @@ public:
 
     TFormTimer* FormTimer() const { return formTimer_; }
 
+    // What the main window tells the operator while a run can be resumed: which run
+    // (when the protocol still names it), and how.
+    QString resumableRunNotice() const;
+
 private:
     QWidget* const window_;
     RunController& controller_;
+    const RunProtocol& protocol_;
     const TickCounter& ticks_;
     const WallClock& wallClock_;
     Registry& registry_;

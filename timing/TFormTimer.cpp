@@ -19,10 +19,18 @@ TFormTimer::TFormTimer(const TickCounter& ticks, const Settings& settings, QWidg
     // which is too wide for "Splitanzahl:" in front of the spin box.
     setAttribute(Qt::WA_WindowPropagation);
     setWindowTitle(QStringLiteral("Erneuern timer"));
-    setFixedSize(146, 97);
+    // Wide enough that a window manager's title bar shows the whole caption beside its
+    // buttons; the controls keep their design size, centred.
+    setFixedSize(dialogWidth, 121);
+    const int left = (dialogWidth - 146) / 2;
+
+    LabelRun = new QLabel(this);
+    LabelRun->setGeometry(8, 6, dialogWidth - 16, 18);
+    LabelRun->setAlignment(Qt::AlignCenter);
+    LabelRun->setTextFormat(Qt::PlainText);
 
     strTimer = new QLabel(QStringLiteral("0:00"), this);
-    strTimer->setGeometry(8, 8, 129, 20);
+    strTimer->setGeometry(left + 8, 30, 129, 20);
     strTimer->setAlignment(Qt::AlignCenter);
     strTimer->setAutoFillBackground(true);
     QPalette timerPalette = strTimer->palette();
@@ -35,20 +43,20 @@ TFormTimer::TFormTimer(const TickCounter& ticks, const Settings& settings, QWidg
     strTimer->setFont(timerFont);
 
     Label1 = new QLabel(QStringLiteral("Splitanzahl:"), this);
-    Label1->move(16, 36);
+    Label1->move(left + 16, 58);
 
     seLaps = new QSpinBox(this);
-    seLaps->setGeometry(80, 32, 57, 22);
+    seLaps->setGeometry(left + 80, 54, 57, 22);
     seLaps->setRange(0, 0);
 
     bOK = new QPushButton(QStringLiteral("Erneuern"), this);
-    bOK->setGeometry(8, 64, 65, 25);
+    bOK->setGeometry(left + 8, 86, 65, 25);
     bOK->setAutoDefault(false);
     connect(bOK, &QPushButton::clicked, this, &TFormTimer::bOKClick);
 
     // Enter and Escape both refuse: resuming a run takes a deliberate click.
     bCancel = new QPushButton(QStringLiteral("Nein"), this);
-    bCancel->setGeometry(80, 64, 57, 25);
+    bCancel->setGeometry(left + 80, 86, 57, 25);
     bCancel->setDefault(true);
     connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -58,12 +66,19 @@ TFormTimer::TFormTimer(const TickCounter& ticks, const Settings& settings, QWidg
     connect(Clock, &QTimer::timeout, this, &TFormTimer::ClockTimer);
 }
 
+void TFormTimer::showRun(const QString& runText, std::optional<int> splitsTaken) {
+    LabelRun->setText(runText);
+    splitsTaken_ = splitsTaken;
+}
+
 void TFormTimer::FormShow() {
     bCancel->setFocus();
     const int limit = settings_.SplitLimit;
     // A run with at most N laps has at most N - 1 splits behind it.
     seLaps->setMaximum(limit > 0 ? limit - 1 : noLimitMaximumSplits);
-    ClockTimer(); // no stale time from the last use, not even for 10 ms
+    if (splitsTaken_)
+        seLaps->setValue(*splitsTaken_); // the spin box keeps it within the limit
+    ClockTimer();                        // no stale time from the last use, not even for 10 ms
     Clock->start();
 }
 

@@ -4,6 +4,7 @@
 #include "app/TFormMain.h"
 #include "controls/TBitBtnWithColor.h"
 #include "controls/WindowFrame.h"
+#include "protocol/ProtocolPane.h"
 #include "settings/SettingsStore.h"
 #include "support/FakePlatform.h"
 #include "timing/RunRecovery.h"
@@ -12,9 +13,12 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStyle>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -93,6 +97,74 @@ TEST_F(RaceDay, TextsFitTheirControlsInTheMetricTwinOfTheOriginalFace) {
     EXPECT_LE(dialog.Label1->x() + dialog.Label1->sizeHint().width(), dialog.seLaps->x())
         << "Splitanzahl:";
     EXPECT_EQ(QFontInfo(dialog.strTimer->font()).family(), QStringLiteral("Liberation Sans"));
+}
+
+} // namespace
+
+namespace {
+
+// Number, Tab, name, Tab: the keyboard alone fills in a run, and both reach the protocol.
+TEST_F(RaceDay, TabAndEnterMoveBetweenNumberNameAndTheRunButtons) {
+    const MainWindowUi& ui = window->ui();
+    QApplication::setActiveWindow(window.get());
+    ui.seStartN->setFocus();
+    QTest::keyClick(ui.seStartN, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(ui.seStartN, QStringLiteral("7"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), ui.editStartN);
+    QTest::keyClicks(ui.editStartN, QStringLiteral("Anna"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), ui.bSTART) << "on to the run buttons";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), ui.editStartN);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), ui.seStartN);
+
+    // Enter in the number field takes the number and goes on to the name.
+    QTest::keyClick(ui.seStartN, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(ui.seStartN, QStringLiteral("8"));
+    QTest::keyClick(ui.seStartN, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), ui.editStartN);
+    EXPECT_EQ(ui.seStartN->value(), 8);
+    EXPECT_EQ(ui.editStartN->selectedText(), QStringLiteral("Anna")) << "ready to be retyped";
+
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(window->protocol().lines().value(0), QStringLiteral("     Nr. : 8 Anna"));
+}
+
+} // namespace
+
+namespace {
+
+// Runs timed one after another while the operator had clicked into the protocol to
+// read a line: the view goes on showing the newest line.
+TEST_F(RaceDay, TheProtocolFollowsTheRunsAfterAClickIntoIt) {
+    const MainWindowUi& ui = window->ui();
+    QApplication::setActiveWindow(window.get());
+    const auto run = [&] {
+        for (QAbstractButton* button : {ui.bSTART, ui.bLAP, ui.bSTOP, ui.bRESET}) {
+            fake.ticks.advance(1'000);
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+    };
+    for (int i = 0; i < 6; ++i)
+        run();
+    QScrollBar* const scrollBar = ui.Memo1->verticalScrollBar();
+    QTest::mouseClick(ui.Memo1->viewport(), Qt::LeftButton, {}, QPoint(20, 30));
+    const auto lastLineInView = [&] {
+        const int bottom =
+            ui.Memo1->cursorForPosition(QPoint(1, ui.Memo1->viewport()->height() - 1))
+                .blockNumber();
+        return bottom >= window->protocol().lines().size() - 1;
+    };
+    for (int i = 0; i < 6; ++i) {
+        run();
+        EXPECT_TRUE(lastLineInView()) << "after run " << i;
+    }
+    // Scrolled back to read, the view is left there.
+    scrollBar->setValue(0);
+    run();
+    EXPECT_LT(scrollBar->value(), 10);
 }
 
 } // namespace

@@ -66,8 +66,10 @@ protected:
     // "Erneuern" or "Nein"; returns the run time the dialog showed.
     QString answerRecovery(int splitsTaken, bool resume) {
         QString shownTime;
-        whenModalShows<TFormTimer>([&shownTime, splitsTaken, resume](TFormTimer& dialog) {
+        whenModalShows<TFormTimer>([this, &shownTime, splitsTaken, resume](TFormTimer& dialog) {
             shownTime = dialog.strTimer->text();
+            dialogRun = dialog.LabelRun->text();
+            dialogSplits = dialog.seLaps->value();
             dialog.seLaps->setValue(splitsTaken);
             QTest::mouseClick(resume ? dialog.bOK : dialog.bCancel, Qt::LeftButton);
         });
@@ -98,6 +100,9 @@ protected:
 
     FakePlatform fake;
     std::unique_ptr<TFormMain> window;
+    // What the last recovery dialog showed before it was answered.
+    QString dialogRun;
+    int dialogSplits = -1;
 };
 
 // Types the text key by key, letters beyond ASCII included (their key code is their
@@ -148,7 +153,15 @@ TEST_F(RunEndToEnd, RunClosedWhileGoingContinuesFromItsFirstStartAfterARestart) 
     restartAfter(90'000, 7'000);
     ASSERT_TRUE(window->ui().sbRet->isVisible());
     EXPECT_EQ(window->protocol().lines().size(), 4) << "the protocol is back from the backup";
+    // The window says which run waits, and the dialog names it with its splits filled in.
+    const QLabel& notice = *window->ui().LabelResumable;
+    EXPECT_TRUE(notice.isVisible());
+    EXPECT_TRUE(notice.text().startsWith(QStringLiteral("Lauf Nr. 3 Jörg, Start 9:05.03 kann")))
+        << notice.text().toStdString();
     EXPECT_EQ(answerRecovery(2, true), QStringLiteral("4.00,00"));
+    EXPECT_EQ(dialogRun, QStringLiteral("Lauf Nr. 3 Jörg, Start 9:05.03"));
+    EXPECT_EQ(dialogSplits, 2) << "filled in from the protocol";
+    EXPECT_FALSE(notice.isVisible()) << "gone once the run is resumed";
     EXPECT_FALSE(window->ui().sbRet->isVisible());
     EXPECT_EQ(window->ui().bLAP->text(), QStringLiteral("SPLIT 3"));
     EXPECT_EQ(backupFile(), linesBeforeTheEnd) << "resuming writes no line";
@@ -184,6 +197,7 @@ TEST_F(RunEndToEnd, RefusedRecoveryIsOfferedAgainAfterTheNextRestart) {
     EXPECT_EQ(answerRecovery(0, false), QStringLiteral("2.00,00"));
     EXPECT_TRUE(window->ui().sbRet->isVisible());
     EXPECT_TRUE(window->ui().bSTART->isEnabled()) << "no run was resumed";
+    EXPECT_TRUE(window->ui().LabelResumable->isVisible()) << "still offered";
     quitProgram(); // the protocol holds the start lines, so "Beenden?" is asked again
     EXPECT_EQ(storedStamp(), stamp);
 

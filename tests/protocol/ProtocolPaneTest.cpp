@@ -7,6 +7,7 @@
 #include "support/FileBytes.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -229,6 +230,28 @@ TEST_F(ProtocolPaneTest, AddScrollsDownOneLineAndKeepsANewLineAtTheBottomInView)
         pane.AddProtocolLine(QStringLiteral("neu %1").arg(i));
         EXPECT_GE(bottomLine(), pane.lines().size() - 1) << "after line " << i;
     }
+}
+
+TEST_F(ProtocolPaneTest, AViewAtTheEndFollowsEveryLineAfterAClickIntoThePane) {
+    writeBackup(numberedLines(30, "\r\n"));
+    backup.LoadBackupProtocol();
+    QScrollBar* const scrollBar = Memo1->verticalScrollBar();
+    scrollBar->setValue(scrollBar->maximum());
+    // The operator clicks into a line in view, say to read it: the caret stays there.
+    QApplication::setActiveWindow(&window);
+    QTest::mouseClick(Memo1->viewport(), Qt::LeftButton, {}, QPoint(20, 30));
+    ASSERT_TRUE(Memo1->hasFocus());
+    const int caretLine = Memo1->textCursor().blockNumber();
+    for (int i = 0; i < 25; ++i) {
+        pane.AddProtocolLine(QStringLiteral("neu %1").arg(i));
+        ASSERT_GE(bottomLine(), pane.lines().size() - 1) << "after line " << i;
+    }
+    EXPECT_EQ(Memo1->textCursor().blockNumber(), caretLine) << "the caret stays where it was put";
+
+    // Scrolled away from the end, the view moves on by one line only.
+    scrollBar->setValue(5);
+    pane.AddProtocolLine(QStringLiteral("noch eine"));
+    EXPECT_EQ(scrollBar->value(), 6);
 }
 
 TEST_F(ProtocolPaneTest, AddLeavesTheUsersSelectionAlone) {

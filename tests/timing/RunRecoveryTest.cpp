@@ -5,10 +5,12 @@
 #include "timing/RunWindow.h"
 #include "timing/TFormTimer.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -270,6 +272,36 @@ TEST_F(RunRecoveryTest, NothingToOfferWithoutAnOpenRun) {
                                  RegistryValue::dword(QStringLiteral("StampTime"), 1));
     EXPECT_FALSE(offerNothing()) << "unreadable stamp";
     EXPECT_TRUE(w.mStart->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RunRecoveryTest, TheDialogShowsItsWholeCaptionAndTheRunItResumes) {
+    w.protocol->AddProtocolLine(QStringLiteral("H  Split :     1.05,43   1.    0,00"));
+    whenModalShows<TFormTimer>([](TFormTimer& dialog) {
+        EXPECT_EQ(dialog.LabelRun->text(), QStringLiteral("Lauf Nr. 3 Anna, Start 9:05.03"));
+        EXPECT_EQ(dialog.seLaps->value(), 1);
+        // A title bar also holds the window manager's buttons: three of them at most.
+        const int buttons = 3 * dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        QFont caption = QApplication::font("QMdiSubWindowTitleBar");
+        caption.setBold(true);
+        EXPECT_GE(dialog.width(),
+                  QFontMetrics(caption).horizontalAdvance(dialog.windowTitle()) + buttons);
+        dialog.bCancel->click();
+    });
+    w.Drucker1->trigger();
+}
+
+TEST(InterruptedRun, OnlyAnOpenLastRunIsOffered) {
+    const QStringList open = {QStringLiteral("     Nr. : 4 "),
+                              QStringLiteral("A  Start : 00:00.00,00  14:00.00")};
+    ASSERT_TRUE(InterruptedRun(open));
+    EXPECT_EQ(InterruptedRunText(*InterruptedRun(open)),
+              QStringLiteral("Lauf Nr. 4, Start 14:00.00"));
+    EXPECT_FALSE(InterruptedRun(open + QStringList{QStringLiteral("A  Stopp :     1.00,00")}));
+    EXPECT_FALSE(InterruptedRun({}));
 }
 
 } // namespace

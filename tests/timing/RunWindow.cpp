@@ -87,8 +87,8 @@ RunWindow::RunWindow() {
         std::make_unique<RunController>(controls, *display, *runProtocol, platform.ticks,
                                         platform.wallClock, platform.registry, keyPath, settings);
     recovery =
-        std::make_unique<RunRecovery>(&window, *controller, platform.ticks, platform.wallClock,
-                                      platform.registry, keyPath, settings);
+        std::make_unique<RunRecovery>(&window, *controller, *runProtocol, platform.ticks,
+                                      platform.wallClock, platform.registry, keyPath, settings);
     QObject::connect(Drucker1, &QAction::triggered, recovery.get(), &RunRecovery::sbRetClick);
 }
 
