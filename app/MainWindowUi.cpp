@@ -4,6 +4,7 @@
 #include "controls/ColorConversion.h"
 #include "controls/DesignFont.h"
 #include "controls/MnemonicLabel.h"
+#include "controls/NoteBalloon.h"
 #include "controls/TBitBtnWithColor.h"
 #include "controls/TLed.h"
 #include "controls/WindowFrame.h"
@@ -162,6 +163,8 @@ void MainWindowUi::setupUi(QMainWindow* FormMain) {
     setupProtocolColumn(Panel3);
 
     FormMain->setCentralWidget(central);
+    // Made last, so that it is drawn over the panels.
+    NoteModus = new NoteBalloon(central);
     setupHiddenMenu(FormMain);
 }
 
@@ -218,6 +221,15 @@ void MainWindowUi::setupRunPanel(QWidget* parent) {
     editStartN->setGeometry(200, 3, 290, 30);
     editStartN->setToolTip(QStringLiteral("Nummer oder Name"));
     editStartN->setFocusPolicy(Qt::StrongFocus);
+    // Small, in the field's right end, in the colour of the barrier's reason: the
+    // field is as wide as the column and has no neighbour to the right.
+    LabelNameInProtocol = new QLabel(editStartN);
+    LabelNameInProtocol->setObjectName(QStringLiteral("LabelNameInProtocol"));
+    LabelNameInProtocol->setFont(designFont(QStringLiteral("Arial"), 11, true));
+    LabelNameInProtocol->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    LabelNameInProtocol->setTextFormat(Qt::PlainText);
+    setColorRole(LabelNameInProtocol, QPalette::WindowText, QColor(170, 0, 0));
+    LabelNameInProtocol->hide();
 
     Label9 = makeLabel(parent, QStringLiteral("Signal:"), {34, 35}, true);
     LedSignal = new TLed(parent);

@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QToolButton>
 
+class NoteBalloon;
 class TBitBtnWithColor;
 class TLed;
 class TimeDisplay;
@@ -35,10 +36,14 @@ struct MainWindowUi {
     QWidget* Panel6;
     QSpinBox* seStartN;
     QLineEdit* editStartN;
+    // Inside the name field: the name as the protocol stores it, when that differs.
+    QLabel* LabelNameInProtocol;
     TLed *LedSignal, *LedModus;
     QLabel *Label12, *Label3, *Label9, *LabelGesperrt, *LabelMadus2, *LabelModus;
     // Why the light barrier is not working, beside "Modus:"; empty while it is.
     QLabel* LabelModeReason;
+    // Says at the mode lamp why Auto cannot be chosen.
+    NoteBalloon* NoteModus;
     TBitBtnWithColor *bSTART, *bLAP, *bSTOP, *bRESET;
 
     // Protocol column.

@@ -1,8 +1,8 @@
 #include "app/SettingsCommand.h"
 
+#include "app/KronaltApplication.h"
 #include "comms/DeadTimeLock.h"
 #include "comms/LightBarrier.h"
-#include "comms/PortOpening.h"
 #include "comms/TComPort.h"
 #include "controls/ToColorCombo.h"
 #include "settings/Settings.h"
@@ -22,20 +22,24 @@ SettingsCommand::SettingsCommand(TCfgDialog& CfgDialog, const SettingsCommandTar
 
 void SettingsCommand::bCFGClick() {
     CfgDialog_.Fill(t_.settings, t_.ComPort.Connected() ? t_.ComPort.Port() : 0);
+    std::optional<SerialOpenFailure> failure;
     if (CfgDialog_.exec() == TCfgDialog::resultOk)
-        applyChoices();
+        failure = applyChoices();
     // Also undoes the preview of a cancelled dialog.
     LayoutForResolution(t_.PanelTimer, t_.settings.Acc);
     t_.PanelLeft->setFocus();
+    // Last, so that the box cuts nothing short.
+    if (failure)
+        KronaltApplication::reportError(failure->message);
 }
 
-void SettingsCommand::applyChoices() {
+std::optional<SerialOpenFailure> SettingsCommand::applyChoices() {
     applyColors();
     t_.settings.Acc = CfgDialog_.chosenAcc(t_.settings.Acc);
     t_.settings.deadTimeMs = CfgDialog_.chosenDeadTimeMs();
     t_.deadTimeLock.setDeadTime(t_.settings.deadTimeMs);
     t_.settings.SplitLimit = CfgDialog_.chosenSplitLimit();
-    applyPortChoice();
+    return applyPortChoice();
 }
 
 void SettingsCommand::applyColors() {
@@ -54,33 +58,27 @@ void SettingsCommand::applyColors() {
     }
 }
 
-void SettingsCommand::applyPortChoice() {
+std::optional<SerialOpenFailure> SettingsCommand::applyPortChoice() {
     const bool changed = CfgDialog_.portChoiceChanged();
-    if (changed)
-        t_.ComPort.Close();
     const bool barrierChosen = !CfgDialog_.noLightBarrierChosen();
     if (barrierChosen)
         t_.settings.TriggerAlgorithm = static_cast<DsrTrigger>(CfgDialog_.chosenAlgorithm());
-    else
-        t_.lightBarrier.clearPortProblem();
-    t_.ComPort.setPort(barrierChosen ? CfgDialog_.chosenPort() : 0);
+    if (changed) {
+        t_.ComPort.Close();
+        t_.ComPort.setPort(barrierChosen ? CfgDialog_.chosenPort() : 0);
+        if (t_.ComPort.Port() == 0)
+            t_.lightBarrier.clearPortProblem();
+    }
     t_.settings.Port = t_.ComPort.Port();
+    std::optional<SerialOpenFailure> failure;
     // A configured port that is not open is tried again as well: confirming is how
-    // the operator retries after plugging the adapter in or ending the other program.
-    if (barrierChosen && t_.ComPort.Port() != 0 && (changed || !t_.ComPort.Connected()))
-        openChosenPort();
+    // the operator retries after ending the other program or granting the access.
+    if (t_.ComPort.Port() != 0 && (changed || !t_.ComPort.Connected()))
+        failure = t_.lightBarrier.connectPort(t_.serialPorts);
+    // Confirming puts an open barrier into Auto; without an open port the lamps show
+    // that there is none.
     if (t_.ComPort.Connected())
         t_.lightBarrier.ShowAutoMode();
-    else
-        t_.lightBarrier.ShowHandMode();
-}
-
-// Ends the applying: the lamps keep what they showed, and the standard error
-// report tells the operator what went wrong.
-void SettingsCommand::openChosenPort() {
-    const std::optional<SerialOpenFailure> failure = OpenExplained(t_.ComPort, t_.serialPorts);
-    if (!failure)
-        return;
-    t_.lightBarrier.showPortProblem(failure->shortText, failure->message);
-    throw KronaltError(failure->message.toStdString());
+    // Only a new choice earns a box; the same reason again stays beside the mode.
+    return changed ? failure : std::nullopt;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/serial/SerialOpenFailure.h"
+
 #include <cstdint>
+#include <optional>
 
 class DeadTimeLock;
 class LightBarrier;
@@ -31,19 +34,23 @@ struct SettingsCommandTargets {
 // colours and the repainted display, resolution, dead time, split limit, then the
 // light-barrier port and the mode lamps. Nothing is stored here; the settings
 // reach the registry when the program ends.
+//
+// The port is touched only when the operator chose another one, or to try again a
+// configured port that is not open; an unchanged choice never changes the port.
 class SettingsCommand {
 public:
     SettingsCommand(TCfgDialog& CfgDialog, const SettingsCommandTargets& targets);
 
-    // A port that does not open is reported once through the standard error report;
-    // what was applied before it stays, and the lamps keep what they showed.
+    // A newly chosen port that does not open is reported through the standard error
+    // report, after every step of the dialog has been done; the reason stays beside
+    // the mode. A configured port that still does not open is tried again quietly.
     void bCFGClick();
 
 private:
-    void applyChoices();
+    // Why a newly chosen port did not open.
+    std::optional<SerialOpenFailure> applyChoices();
     void applyColors();
-    void applyPortChoice();
-    void openChosenPort();
+    std::optional<SerialOpenFailure> applyPortChoice();
 
     TCfgDialog& CfgDialog_;
     SettingsCommandTargets t_;

@@ -8,7 +8,6 @@
 #include "app/TFDlgYesNo.h"
 #include "comms/DeadTimeLock.h"
 #include "comms/LightBarrier.h"
-#include "comms/PortOpening.h"
 #include "comms/ProbePorts.h"
 #include "comms/TComPort.h"
 #include "controls/TBitBtnWithColor.h"
@@ -83,6 +82,7 @@ TFormMain::TFormMain(const Platform& platform, QWidget* parent)
                                          .mReset = ui_.mReset,
                                          .editStartN = ui_.editStartN,
                                          .seStartN = ui_.seStartN,
+                                         .LabelNameInProtocol = ui_.LabelNameInProtocol,
                                          .bCFG = ui_.bCFG,
                                          .LedSignal = ui_.LedSignal,
                                          .Clock = Clock,
@@ -96,7 +96,8 @@ TFormMain::TFormMain(const Platform& platform, QWidget* parent)
       lightBarrier_(new LightBarrier(LightBarrierControls{.LedModus = ui_.LedModus,
                                                           .LabelModus = ui_.LabelModus,
                                                           .LabelMadus2 = ui_.LabelMadus2,
-                                                          .LabelModeReason = ui_.LabelModeReason},
+                                                          .LabelModeReason = ui_.LabelModeReason,
+                                                          .NoteModus = ui_.NoteModus},
                                      *ComPort, *run_, *deadTimeLock_, settings_, this)) {
     connect(&backup_->writer(), &BackupWriter::failureChanged, this, &TFormMain::ShowBackupStatus);
     new MenuKeyPrecedence(this, ui_.HideMenu1);
@@ -212,10 +213,10 @@ void TFormMain::Ergebnisliste1Click() {
     resultsWindow_->showInFront();
 }
 
-// The list shows times at the display's resolution and notes the split limit.
+// The list notes the split limit; every run keeps the digits it was timed with.
 void TFormMain::showSettingsInResults() {
     if (resultsWindow_)
-        resultsWindow_->model().setDisplay(settings_.Acc, settings_.SplitLimit);
+        resultsWindow_->model().setSplitLimit(settings_.SplitLimit);
 }
 
 void TFormMain::FormCreate() {
@@ -240,20 +241,16 @@ void TFormMain::FormCreate() {
         ui_.LabelResumable->setText(recovery_->resumableRunNotice());
         ui_.LabelResumable->setVisible(true);
     }
+    run_->continueNumbering(settings_.stampTimeSet);
     protocolCommands_->update();
 }
 
-// A port that does not open is not reported: the program starts in Hand mode, and
-// the text beside the mode says why.
+// A port that does not open is not reported: the program starts in Hand mode, the
+// text beside the mode says why, and an adapter not yet plugged in is waited for.
 void TFormMain::openLightBarrierPort() {
     ComPort->setPort(settings_.Port);
-    if (ComPort->Port() == 0)
-        return;
-    if (const std::optional<SerialOpenFailure> failure =
-            OpenExplained(*ComPort, platform_.serialPorts))
-        lightBarrier_->showPortProblem(failure->shortText, failure->message);
-    else
-        lightBarrier_->ShowAutoMode();
+    if (ComPort->Port() != 0)
+        lightBarrier_->connectPort(platform_.serialPorts);
 }
 
 // Built once, after the port probe: its port list offers what the probe found.

@@ -32,12 +32,24 @@ void DeadTimeLock::lock() {
         lockForRun();
 }
 
+void DeadTimeLock::setBarrierConnected(bool connected) {
+    barrierConnected_ = connected;
+    if (connected)
+        return;
+    LedSignal->setLedColor(TLed::LedColor::Off);
+    LabelGesperrt->setText(QStringLiteral("Keins"));
+}
+
 void DeadTimeLock::showFree() {
+    if (!barrierConnected_)
+        return;
     LedSignal->setLedColor(TLed::LedColor::Green);
     LabelGesperrt->setText(QStringLiteral("Frei"));
 }
 
 void DeadTimeLock::showLocked() {
+    if (!barrierConnected_)
+        return;
     LedSignal->setLedColor(TLed::LedColor::Red);
     LabelGesperrt->setText(QStringLiteral("Gesperrt"));
 }

@@ -12,6 +12,8 @@ class TLed;
 // It alone drives the one-shot TimerGesperrt, the lock lamp LedSignal and its label
 // LabelGesperrt. The lamp also shows "Frei" and "Gesperrt" for the barrier's modes,
 // so when a lock ends the barrier, not the lock, decides whether it shows free.
+// Without a barrier connected the lamp is dark and says so; the timer still runs, so
+// the rules of the lock hold whatever the lamp shows.
 class DeadTimeLock final : public QObject {
     Q_OBJECT
 public:
@@ -28,6 +30,9 @@ public:
     // Locks unless a lock is running, which is neither restarted nor extended.
     void lock();
 
+    // Whether a barrier is connected, whose lock the lamp can show. Not connected:
+    // the lamp is dark with "Keins", and showFree() and showLocked() change nothing.
+    void setBarrierConnected(bool connected);
     void showFree();
     void showLocked();
 
@@ -42,5 +47,6 @@ signals:
 private:
     TLed* LedSignal;
     QLabel* LabelGesperrt;
+    bool barrierConnected_ = false;
     QTimer* const TimerGesperrt = new QTimer(this);
 };

@@ -1,7 +1,9 @@
 #include "comms/LightBarrier.h"
 
 #include "comms/DeadTimeLock.h"
+#include "comms/PortOpening.h"
 #include "comms/TComPort.h"
+#include "controls/NoteBalloon.h"
 #include "controls/TLed.h"
 #include "platform/SerialPorts.h"
 #include "settings/Settings.h"
@@ -18,13 +20,31 @@ LightBarrier::LightBarrier(const LightBarrierControls& controls, TComPort& port,
     // While the device is away every start is the operator's.
     connect(&run_, &RunController::runStarted, this, [this] {
         if (ComPort.Missing())
-            runStartedWhileDeviceLost_ = true;
+            runStartedWhileMissing_ = true;
     });
     ComPort.OnDSR = [this](QObject*) { ComPortDSR(); };
     ComPort.OnOpen = [this](QObject*) { ComPortOpen(); };
     ComPort.OnClose = [this](QObject*) { ComPortClose(); };
     ComPort.OnDeviceLost = [this](QObject*) { ComPortDeviceLost(); };
     ComPort.OnDeviceBack = [this](QObject*) { ComPortDeviceBack(); };
+    showLamps();
+}
+
+std::optional<SerialOpenFailure> LightBarrier::connectPort(SerialPorts& ports) {
+    std::optional<SerialOpenFailure> failure = OpenExplained(ComPort, ports);
+    if (!failure) {
+        ShowAutoMode();
+        return std::nullopt;
+    }
+    showPortProblem(failure->shortText, failure->message);
+    // A device that is there but will not open (busy, no access) needs the operator;
+    // one that is not there yet only needs plugging in.
+    if (!ports.describe(ComPort.Port()).present) {
+        modeOnReturn_ = BarrierMode::Auto;
+        runStartedWhileMissing_ = false;
+        ComPort.WaitForDevice();
+    }
+    return failure;
 }
 
 // The line state and the tick are those of the edge, as the event thread saw it.
@@ -97,8 +117,10 @@ bool LightBarrier::portConfigured() const {
 }
 
 void LightBarrier::Auto1Click() {
-    if (portConfigured())
+    if (ComPort.Connected())
         ShowAutoMode();
+    else
+        explainNoAuto();
 }
 
 void LightBarrier::Hand1Click() {
@@ -106,7 +128,9 @@ void LightBarrier::Hand1Click() {
 }
 
 void LightBarrier::LedModusClick() {
-    if (portConfigured() && !isAutoMode())
+    if (!ComPort.Connected())
+        explainNoAuto();
+    else if (!isAutoMode())
         ShowAutoMode();
     else
         ShowHandMode();
@@ -115,31 +139,79 @@ void LightBarrier::LedModusClick() {
 // A mode change leaves a running lock alone: Auto chosen during a lock shows "Frei"
 // at once, yet the barrier gives nothing until the lock has run out.
 void LightBarrier::ShowAutoMode() {
-    mode_ = BarrierMode::Auto;
-    c_.LedModus->setLedColor(TLed::LedColor::Green);
-    c_.LabelModus->setText(QStringLiteral("&Auto"));
-    lock_.showFree();
+    if (ComPort.Connected())
+        enterMode(BarrierMode::Auto);
 }
 
 void LightBarrier::ShowHandMode() {
-    mode_ = BarrierMode::Hand;
-    c_.LedModus->setLedColor(TLed::LedColor::Red);
-    c_.LabelModus->setText(QStringLiteral("&Hand"));
-    lock_.showLocked();
+    if (ComPort.Missing())
+        modeOnReturn_ = BarrierMode::Hand;
+    enterMode(BarrierMode::Hand);
+}
+
+void LightBarrier::enterMode(BarrierMode mode) {
+    mode_ = mode;
+    showLamps();
+}
+
+// Without an open port nothing can come from the barrier: both lamps are dark.
+void LightBarrier::showLamps() {
+    const bool connected = ComPort.Connected();
+    lock_.setBarrierConnected(connected);
+    const bool autoMode = connected && isAutoMode();
+    c_.LedModus->setLedColor(!connected ? TLed::LedColor::Off
+                             : autoMode ? TLed::LedColor::Green
+                                        : TLed::LedColor::Red);
+    c_.LabelModus->setText(autoMode ? QStringLiteral("&Auto") : QStringLiteral("&Hand"));
+    if (!connected)
+        return;
+    if (autoMode)
+        lock_.showFree();
+    else
+        lock_.showLocked();
+}
+
+QString LightBarrier::whyNoAuto() const {
+    if (ComPort.Connected())
+        return QString();
+    if (!portConfigured())
+        return QStringLiteral("Auto geht nur mit einer Lichtschranke, und keine ist eingestellt.\n"
+                              "Abhilfe: unter „Einstellungen“ (Alt+E) ihren Port wählen.");
+    const QString port = QStringLiteral("COM%1").arg(ComPort.Port());
+    QString why =
+        QStringLiteral("Auto geht nur mit angeschlossener Lichtschranke: %1 ist nicht offen.")
+            .arg(port);
+    if (ComPort.Missing())
+        why +=
+            QStringLiteral("\n%1 wird gesucht und geöffnet, sobald der Adapter steckt.").arg(port);
+    if (!portProblem_.isEmpty())
+        why += QStringLiteral("\n\n") + portProblem_;
+    return why;
+}
+
+// At the lamp, without a box: a run may be going.
+void LightBarrier::explainNoAuto() {
+    c_.NoteModus->showAt(*c_.LedModus, whyNoAuto());
 }
 
 void LightBarrier::ComPortOpen() {
     c_.LabelMadus2->setText(QStringLiteral("&Modus:"));
     c_.LedModus->setCursor(Qt::PointingHandCursor);
+    c_.NoteModus->hide(); // its reason is gone
     clearPortProblem();
+    showLamps();
 }
 
+// Hand from now on; the mode left is what a missing device brings back.
 void LightBarrier::ComPortClose() {
     c_.LabelMadus2->setText(QStringLiteral("Modus:"));
     c_.LedModus->unsetCursor();
+    modeOnReturn_ = mode_;
+    enterMode(BarrierMode::Hand);
 }
 
 void LightBarrier::showPortProblem(const QString& shortText, const QString& explanation) {
+    portProblem_ = explanation;
     c_.LabelModeReason->setText(shortText);
     c_.LabelModeReason->setToolTip(explanation);
     c_.LedModus->setToolTip(explanation);
@@ -151,15 +223,13 @@ void LightBarrier::clearPortProblem() {
 
 // No message box: a run may be going, and the lamps say it at once.
 void LightBarrier::ComPortDeviceLost() {
-    modeBeforeDeviceLost_ = mode_;
-    runStartedWhileDeviceLost_ = false;
-    ShowHandMode();
+    runStartedWhileMissing_ = false;
 }
 
 // The edges while the device was away were never seen, so the last status word
 // says nothing about the line any more: the first edge after the return counts.
 void LightBarrier::ComPortDeviceBack() {
     LastModemStatus = unknownModemStatus;
-    if (modeBeforeDeviceLost_ == BarrierMode::Auto && !runStartedWhileDeviceLost_)
+    if (modeOnReturn_ == BarrierMode::Auto && !runStartedWhileMissing_)
         ShowAutoMode();
 }

@@ -1,12 +1,17 @@
 #pragma once
 
+#include "platform/serial/SerialOpenFailure.h"
+
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 class DeadTimeLock;
+class NoteBalloon;
 class QLabel;
 class RunController;
+class SerialPorts;
 class TComPort;
 class TLed;
 struct Settings;
@@ -18,6 +23,8 @@ struct LightBarrierControls {
     QLabel* LabelMadus2;
     // Why the barrier gives no commands, in a few words beside "Modus:".
     QLabel* LabelModeReason;
+    // Why Auto cannot be chosen, at the mode lamp when it is asked for.
+    NoteBalloon* NoteModus;
 };
 
 // Auto: the barrier gives run commands. Hand: runs are driven by hand, and the
@@ -34,14 +41,24 @@ enum class BarrierMode { Hand, Auto };
 // takes the time and the line state of its edge as the port's event thread saw
 // them, not as they are when the GUI thread gets to it.
 //
+// Auto needs an open port: without one both lamps are dark, the barrier is in Hand,
+// and a request for Auto is answered with the reason in a note at the mode lamp.
+//
 // When the port's device goes away (an adapter unplugged) the barrier falls back
 // to Hand at once; when the device is back it returns to Auto, provided it was in
-// Auto before and no run was started by hand meanwhile.
+// Auto before and neither Hand was chosen nor a run started by hand meanwhile. A
+// device missing when the port is to be opened is waited for in the same way, and
+// brings Auto when it comes.
 class LightBarrier final : public QObject {
     Q_OBJECT
 public:
     LightBarrier(const LightBarrierControls& controls, TComPort& port, RunController& run,
                  DeadTimeLock& lock, const Settings& settings, QObject* parent = nullptr);
+
+    // Opens the port that is set on it and enters Auto. When it does not open, the
+    // reason stands beside the mode, and a device that is not there is waited for.
+    // Returns why it did not open.
+    std::optional<SerialOpenFailure> connectPort(SerialPorts& ports);
 
     // Handlers of the port's events, on the GUI thread.
     void ComPortDSR();
@@ -54,7 +71,9 @@ public:
     void Hand1Click();
     void LedModusClick();
 
+    // Auto while the port is open; otherwise only says why not.
     void ShowAutoMode();
+    // Hand, also for when a missing device comes back.
     void ShowHandMode();
     // Why the configured port is not working: a few words beside the mode and the
     // whole explanation as the mode lamp's tooltip, until the port opens or no port
@@ -63,6 +82,8 @@ public:
     void clearPortProblem();
     BarrierMode mode() const { return mode_; }
     bool isAutoMode() const { return mode_ == BarrierMode::Auto; }
+    // Why Auto cannot be chosen now; empty while it can.
+    QString whyNoAuto() const;
 
 private:
     void triggerSplit();
@@ -70,6 +91,9 @@ private:
     void StartDeadTimeLock();
     void TimerGesperrtTimer();
     bool portConfigured() const;
+    void enterMode(BarrierMode mode);
+    void showLamps();
+    void explainNoAuto();
 
     const LightBarrierControls c_;
     TComPort& ComPort;
@@ -77,10 +101,11 @@ private:
     DeadTimeLock& lock_;
     const Settings& settings_;
     BarrierMode mode_ = BarrierMode::Hand;
-    // Since the device went away: the mode it left, and whether a run was started
-    // by hand meanwhile.
-    BarrierMode modeBeforeDeviceLost_ = BarrierMode::Hand;
-    bool runStartedWhileDeviceLost_ = false;
+    // While the device is missing: the mode it brings when it comes, and whether a
+    // run was started by hand meanwhile.
+    BarrierMode modeOnReturn_ = BarrierMode::Hand;
+    bool runStartedWhileMissing_ = false;
+    QString portProblem_;
     // No real status word has this value, so the first event is always handled.
     static constexpr std::uint32_t unknownModemStatus = 0x55555555u;
     std::uint32_t LastModemStatus = unknownModemStatus;

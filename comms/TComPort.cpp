@@ -180,9 +180,15 @@ std::uint32_t TComPort::EventModemStatus() const {
 
 void TComPort::DeviceLost() {
     Close();
+    WaitForDevice();
+    Notify(OnDeviceLost);
+}
+
+void TComPort::WaitForDevice() {
+    if (FConnected)
+        return;
     missing_ = true;
     returnCheck_.start();
-    Notify(OnDeviceLost);
 }
 
 void TComPort::stopLookingForDevice() {
@@ -200,8 +206,7 @@ void TComPort::LookForReturnedDevice() {
     try {
         Open();
     } catch (const KronaltError&) {
-        missing_ = true;
-        returnCheck_.start();
+        WaitForDevice();
         return;
     }
     Notify(OnDeviceBack);

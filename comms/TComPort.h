@@ -103,8 +103,9 @@ using TRxCharEvent = std::function<void(QObject* Sender, int InQue)>;
 // A device that goes away while open (a USB adapter unplugged) closes the port,
 // with OnClose, then OnDeviceLost. From then on the port is Missing(): about
 // once a second it looks, without opening anything, whether the device is back,
-// and reopens it when it is (OnOpen, then OnDeviceBack). Open() and Close()
-// called from outside end the looking.
+// and reopens it when it is (OnOpen, then OnDeviceBack). A port whose device was
+// not there to open (an adapter not yet plugged in) is looked for the same way after
+// WaitForDevice(). Open() and Close() called from outside end the looking.
 //
 // Everything here is called on the GUI thread.
 class TComPort : public QObject {
@@ -172,8 +173,12 @@ public:
     // closes the device; then OnClose. Nothing at all when not open.
     void Close();
     bool Connected() const { return FConnected; }
-    // The device went away while open and is being looked for.
+    // The device went away while open, or was not there to open, and is being
+    // looked for.
     bool Missing() const { return missing_; }
+    // Looks for the device of a closed port about once a second, and opens it when
+    // it is there and free (OnOpen, then OnDeviceBack). Nothing when open.
+    void WaitForDevice();
     // How the open port's waits find line changes; empty when closed.
     std::optional<SerialWaitMethod> WaitMethod() const;
 

@@ -13,8 +13,14 @@ struct LampShades {
 };
 
 LampShades shadesOf(TLed::LedColor color) {
-    if (color == TLed::LedColor::Green)
+    switch (color) {
+    case TLed::LedColor::Green:
         return {QColor(210, 255, 210), QColor(0, 230, 0), QColor(0, 110, 0)};
+    case TLed::LedColor::Off:
+        return {QColor(190, 190, 190), QColor(120, 120, 120), QColor(70, 70, 70)};
+    case TLed::LedColor::Red:
+        break;
+    }
     return {QColor(255, 210, 210), QColor(240, 0, 0), QColor(120, 0, 0)};
 }
 

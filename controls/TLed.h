@@ -2,13 +2,14 @@
 
 #include <QWidget>
 
-// A round 16 x 16 indicator lamp, always lit, in red or green. It reports a
-// left click (press and release inside) through clicked().
+// A round 16 x 16 indicator lamp, lit in red or green, or dark grey when what it
+// watches is not there at all. It reports a left click (press and release inside)
+// through clicked().
 class TLed : public QWidget {
     Q_OBJECT
 
 public:
-    enum class LedColor { Red, Green };
+    enum class LedColor { Red, Green, Off };
 
     static constexpr int ledSize = 16;
 

@@ -5,10 +5,6 @@
 
 namespace {
 
-std::int32_t unitOfDigits(int digits) {
-    return digits <= 0 ? 1000 : digits == 1 ? 100 : 10;
-}
-
 QString note(const ProtocolRun& run, int splitLimit) {
     QStringList notes;
     if (!run.finished())
@@ -26,20 +22,13 @@ QString note(const ProtocolRun& run, int splitLimit) {
 
 } // namespace
 
-ProtocolTime ShownTime(const ProtocolTime& time, int resolution) {
-    const int digits = std::clamp(std::min(resolution, time.fractionDigits), 0, 2);
-    const std::int32_t unit = unitOfDigits(digits);
-    return ProtocolTime{time.text, time.milliseconds - time.milliseconds % unit, digits};
-}
-
-std::vector<RankedRun> RankRuns(const std::vector<ProtocolRun>& runs, int resolution,
-                                ResultsOrder order) {
+std::vector<RankedRun> RankRuns(const std::vector<ProtocolRun>& runs, ResultsOrder order) {
     std::vector<RankedRun> ranking;
     ranking.reserve(runs.size());
     for (std::size_t i = 0; i < runs.size(); ++i) {
         RankedRun entry{i, 0, std::nullopt};
         if (runs[i].stop)
-            entry.time = ShownTime(runs[i].stop->runTime, resolution);
+            entry.time = runs[i].stop->runTime;
         ranking.push_back(entry);
     }
     const auto number = [&runs](const RankedRun& entry) {
@@ -70,8 +59,8 @@ std::vector<RankedRun> RankRuns(const std::vector<ProtocolRun>& runs, int resolu
 }
 
 ResultsTable BuildResultsTable(const std::vector<ProtocolRun>& runs,
-                               const std::vector<RankedRun>& ranking, int resolution,
-                               int splitLimit, const TimeFormatter& format) {
+                               const std::vector<RankedRun>& ranking, int splitLimit,
+                               const TimeFormatter& format) {
     std::size_t splitColumns = 0;
     for (const ProtocolRun& run : runs)
         splitColumns = std::max(splitColumns, run.splits.size());
@@ -94,9 +83,8 @@ ResultsTable BuildResultsTable(const std::vector<ProtocolRun>& runs,
         row.cells.append(run.name.trimmed());
         row.cells.append(entry.time ? format(*entry.time) : QString());
         for (std::size_t split = 0; split < splitColumns; ++split)
-            row.cells.append(split < run.splits.size()
-                                 ? format(ShownTime(run.splits[split].runTime, resolution))
-                                 : QString());
+            row.cells.append(split < run.splits.size() ? format(run.splits[split].runTime)
+                                                       : QString());
         row.cells.append(note(run, splitLimit));
         table.rows.push_back(std::move(row));
     }

@@ -16,23 +16,20 @@ struct RankedRun {
     std::size_t run = 0; // index into the runs
     // 0 for a run without a stop line: it has no time to rank by.
     int rank = 0;
-    // The run time as it is ranked: cut to the resolution shown.
+    // The run time as the protocol holds it, with the digits the run was timed with.
     std::optional<ProtocolTime> time;
 };
 
-// The time as the list shows and ranks it: cut to `resolution` digits after the comma,
-// or to the digits the protocol has, whichever are fewer.
-ProtocolTime ShownTime(const ProtocolTime& time, int resolution);
-
-// Ranks the finished runs by their shown time: equal times share a rank, and the runs
-// after them skip as many places ("1, 2, 2, 4"). Runs without a stop follow, unranked.
+// Ranks the finished runs by their time as timed: equal times share a rank, and the runs
+// after them skip as many places ("1, 2, 2, 4"). A resolution chosen later changes no
+// run timed before it, so runs timed in hundredths never become ties in tenths.
+// Runs without a stop follow, unranked.
 // ByTime lists the runs in that order (equal times by number); ByNumber by start number,
 // runs without a number last, each group in protocol order.
-std::vector<RankedRun> RankRuns(const std::vector<ProtocolRun>& runs, int resolution,
-                                ResultsOrder order);
+std::vector<RankedRun> RankRuns(const std::vector<ProtocolRun>& runs, ResultsOrder order);
 
-// Writes a shown time as text, the way the time display would.
-using TimeFormatter = std::function<QString(const ProtocolTime& shown)>;
+// Writes a time as text, with the digits it was timed with.
+using TimeFormatter = std::function<QString(const ProtocolTime& time)>;
 
 // The results list as texts, the same for the window, the printout and the CSV file.
 struct ResultsTable {
@@ -56,5 +53,5 @@ struct ResultsTable {
 // the most splits needs) and a note: without stop, resumed, split limit reached, lines
 // that could not be read.
 ResultsTable BuildResultsTable(const std::vector<ProtocolRun>& runs,
-                               const std::vector<RankedRun>& ranking, int resolution,
-                               int splitLimit, const TimeFormatter& format);
+                               const std::vector<RankedRun>& ranking, int splitLimit,
+                               const TimeFormatter& format);

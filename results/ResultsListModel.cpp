@@ -68,7 +68,7 @@ void ResultsListModel::takeReading() {
     if (reading.ranking == ranking_)
         replaceTable(std::move(reading.table));
     else
-        rebuild(); // the order or the resolution changed during the reading
+        rebuild(); // the order or the split limit changed during the reading
     if (stale_ && following_)
         reread();
 }
@@ -80,10 +80,9 @@ void ResultsListModel::waitUntilRead() {
     }
 }
 
-void ResultsListModel::setDisplay(int resolution, int splitLimit) {
-    if (resolution == ranking_.resolution && splitLimit == ranking_.splitLimit)
+void ResultsListModel::setSplitLimit(int splitLimit) {
+    if (splitLimit == ranking_.splitLimit)
         return;
-    ranking_.resolution = resolution;
     ranking_.splitLimit = splitLimit;
     rebuild();
 }
@@ -98,8 +97,7 @@ void ResultsListModel::setOrder(ResultsOrder order) {
 
 ResultsTable ResultsListModel::rank(const std::vector<ProtocolRun>& runs, const Ranking& ranking,
                                     const TimeFormatter& format) {
-    return BuildResultsTable(runs, RankRuns(runs, ranking.resolution, ranking.order),
-                             ranking.resolution, ranking.splitLimit, format);
+    return BuildResultsTable(runs, RankRuns(runs, ranking.order), ranking.splitLimit, format);
 }
 
 // Ranks the runs read last, without reading: a user's choice is answered at once.

@@ -13,8 +13,8 @@
 class QTimer;
 
 // The results list of the protocol for a table view. It reads the protocol again when
-// told that it changed, ranks the runs at the display's resolution and keeps the order
-// the user chose; changing the order or the resolution ranks again without reading.
+// told that it changed, ranks the runs by their times as timed and keeps the order the
+// user chose; changing the order or the split limit ranks again without reading.
 //
 // Reading and ranking a 50 000-line protocol takes a tenth of a second, which the GUI
 // thread must not spend between two run commands: it takes a snapshot of the protocol's
@@ -40,8 +40,9 @@ public:
     // benchmarks, which must not wait on the event loop.
     void waitUntilRead();
 
-    // The display's resolution (0 to 2 digits after the comma) and the split limit.
-    void setDisplay(int resolution, int splitLimit);
+    // The split limit, which the notes mention. The display's resolution is not asked
+    // for: every run keeps the digits it was timed with.
+    void setSplitLimit(int splitLimit);
     void setOrder(ResultsOrder order);
     ResultsOrder order() const { return ranking_.order; }
 
@@ -61,7 +62,6 @@ signals:
 private:
     // How the runs are ranked and written.
     struct Ranking {
-        int resolution = 2;
         int splitLimit = 0;
         ResultsOrder order = ResultsOrder::ByTime;
         friend bool operator==(const Ranking&, const Ranking&) = default;

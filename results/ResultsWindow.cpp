@@ -31,8 +31,8 @@ constexpr QSize preferredSize(720, 480);
 
 // The way the protocol writes a time: "1.05,43", "59,9", "0,94" (TimeToText already
 // drops the leading zeros and keeps the seconds' units).
-QString displayTime(const ProtocolTime& shown) {
-    return TimeToText(shown.milliseconds, shown.fractionDigits);
+QString displayTime(const ProtocolTime& time) {
+    return TimeToText(time.milliseconds, time.fractionDigits);
 }
 
 // Qt's own dialog, like the protocol's: the same on every desktop, and it keeps its

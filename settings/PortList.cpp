@@ -25,6 +25,15 @@ PortList::PortList(std::uint32_t availablePorts, QObject* parent)
             appendRow(entry(QStringLiteral("COM%1").arg(port), static_cast<int>(port)));
 }
 
+void PortList::ensureListed(int port) {
+    if (port <= 0 || rowOf(port) >= 0)
+        return;
+    int row = noPortRow + 1;
+    while (row < rowCount() && portAt(row) < port)
+        ++row;
+    insertRow(row, entry(QStringLiteral("COM%1").arg(port), port));
+}
+
 void PortList::describe(SerialPorts& ports, int portInUse) {
     for (int row = noPortRow + 1; row < rowCount(); ++row) {
         const int port = portAt(row);

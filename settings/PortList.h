@@ -6,7 +6,8 @@
 class SerialPorts;
 
 // The entries of the light-barrier port list: "Kein" (no light barrier), then COMn
-// for each port found present at start-up, in ascending order. Beside each name
+// for each port found present at start-up and for the configured port, present or
+// not, in ascending order. Beside each name
 // stand the device the number means on this machine and what that device is, so
 // the operator can tell the adapters apart; a port held by another program says so.
 //
@@ -21,6 +22,10 @@ public:
     // availablePorts: bit n - 1 set when COMn was found; the upper 16 bits hold the
     // highest number found. The entries stay as they are for the program's life.
     explicit PortList(std::uint32_t availablePorts, QObject* parent = nullptr);
+
+    // Lists COM<port> as well, in its place, unless it is listed already; the
+    // configured port must be there to be kept, also when its adapter is missing.
+    void ensureListed(int port);
 
     // Fills in what each listed port stands for now. portInUse is the port this
     // program holds open (0 for none): it is in use, not busy.

@@ -72,6 +72,7 @@ void TCfgDialog::Fill(const Settings& settings, int portInUse) {
     ui_.cbColorCifraF->setColorValue(settings.DimDigitColor);
     ui_.cbDigits->setCurrentIndex(2 - settings.Acc);
 
+    portList_->ensureListed(settings.Port);
     portList_->describe(ports_, portInUse);
     fitPortListWidth(*ui_.cbPort);
     ui_.cbPort->setCurrentIndex(settings.Port != 0 ? portList_->rowOf(settings.Port)

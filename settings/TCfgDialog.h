@@ -23,7 +23,8 @@ public:
     static constexpr int resultCancel = 2;
 
     // Built once at program start, after the port probe: availablePorts is its
-    // result, and the port list offers exactly those ports from then on.
+    // result, and the port list offers those ports from then on, and the configured
+    // port.
     TCfgDialog(std::uint32_t availablePorts, SerialPorts& ports, Shell& shell,
                QWidget* parent = nullptr);
 
@@ -31,7 +32,8 @@ public:
 
     // Sets every control from the settings, in the order the settings command
     // has always used, and notes the port entry chosen at first. portInUse is the
-    // port the program holds open now (0 for none).
+    // port the program holds open now (0 for none). The configured port is listed
+    // and chosen even when the probe did not find it, marked as missing.
     void Fill(const Settings& settings, int portInUse);
 
     // The choices, read after the dialog closed with resultOk.

@@ -71,7 +71,8 @@ RunController::RunController(const RunControls& controls, TimeDisplay& display,
                              QString settingsKeyPath, const Settings& settings, QObject* parent)
     : QObject(parent), c_(controls), display_(display), protocol_(protocol), ticks_(ticks),
       wallClock_(wallClock), registry_(registry), settingsKeyPath_(std::move(settingsKeyPath)),
-      numberEntry_(controls.editStartN, controls.seStartN, controls.mReset, controls.LedSignal),
+      numberEntry_(controls.editStartN, controls.seStartN, controls.LabelNameInProtocol,
+                   controls.mReset, controls.LedSignal),
       model_(settings) {
     connectControls();
     showState();
@@ -206,6 +207,12 @@ void RunController::ResumeRun(std::uint32_t startTick, std::int32_t splitCount) 
 void RunController::closeSplits() {
     model_.closeSplits();
     showState();
+}
+
+void RunController::continueNumbering(bool lastRunResumable) {
+    if (const std::optional<int> next =
+            RunNumberAfter(ReadProtocolRuns(protocol_.lines()).runs, lastRunResumable))
+        numberEntry_.setRunNumber(*next);
 }
 
 void RunController::beginRun() {

@@ -10,6 +10,7 @@
 
 class QAbstractButton;
 class QAction;
+class QLabel;
 class QLineEdit;
 class QSpinBox;
 class QTimer;
@@ -29,6 +30,9 @@ struct RunControls {
     QAction *mStart, *mLAP, *mStop, *mReset;
     QLineEdit* editStartN;
     QSpinBox* seStartN;
+    // Inside the name field's right end: the name as the protocol stores it, shown
+    // only when that differs from what was typed.
+    QLabel* LabelNameInProtocol;
     QAbstractButton* bCFG;
     // Takes the keyboard focus after each command, away from the entry fields.
     QWidget* LedSignal;
@@ -65,6 +69,9 @@ public:
     void ResumeRun(std::uint32_t startTick, std::int32_t splitCount);
     // Closes SPLIT for the rest of the run (the light barrier's split limit).
     void closeSplits();
+    // Numbers the next run after the last run in the protocol (see RunNumberAfter);
+    // at start-up, once the protocol is back from its backup.
+    void continueNumbering(bool lastRunResumable);
 
     const RunModel& model() const { return model_; }
     RunModel& model() { return model_; }

@@ -1,20 +1,61 @@
 #include "timing/RunNumberEntry.h"
 
+#include "platform/Windows1252.h"
+#include "protocol/format/ProtocolRuns.h"
+
 #include <QAction>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <algorithm>
 #include <utility>
 
-RunNumberEntry::RunNumberEntry(QLineEdit* nameField, QSpinBox* numberBox, QAction* resetItem,
-                               QWidget* focusTarget, QObject* parent)
-    : QObject(parent), editStartN(nameField), seStartN(numberBox), mReset(resetItem),
-      focusTarget_(focusTarget) {
+namespace {
+
+std::optional<int> numberIn(const QString& text) {
+    bool isNumber = false;
+    const int number = text.trimmed().toInt(&isNumber);
+    return isNumber ? std::optional(number) : std::nullopt;
+}
+
+// The label sits in the field's right end, as wide as its text but never wider than
+// three fifths of the field; the field's own text keeps clear of it.
+void placeInRightEnd(QLineEdit& field, QLabel& label, const QString& text) {
+    constexpr int padding = 4;
+    const int widest = field.width() * 3 / 5;
+    const QString shown =
+        label.fontMetrics().elidedText(text, Qt::ElideRight, widest - 2 * padding);
+    label.setText(shown);
+    const int width = label.fontMetrics().horizontalAdvance(shown) + 2 * padding;
+    label.setGeometry(field.width() - width, 0, width, field.height());
+    field.setTextMargins(0, 0, width, 0);
+}
+
+} // namespace
+
+std::optional<int> RunNumberAfter(const std::vector<ProtocolRun>& runs, bool lastRunResumable) {
+    const auto numbered =
+        std::find_if(runs.rbegin(), runs.rend(), [](const ProtocolRun& run) { return run.number; });
+    if (numbered == runs.rend())
+        return std::nullopt;
+    const bool offeredForResuming =
+        lastRunResumable && numbered == runs.rbegin() && !numbered->finished();
+    return offeredForResuming ? *numbered->number : *numbered->number + 1;
+}
+
+RunNumberEntry::RunNumberEntry(QLineEdit* nameField, QSpinBox* numberBox, QLabel* nameInProtocol,
+                               QAction* resetItem, QWidget* focusTarget, QObject* parent)
+    : QObject(parent), editStartN(nameField), seStartN(numberBox), nameInProtocol_(nameInProtocol),
+      mReset(resetItem), focusTarget_(focusTarget) {
     editStartN->installEventFilter(this);
     seStartN->installEventFilter(this);
-    connect(editStartN, &QLineEdit::textChanged, this, [this] { textChanged_ = true; });
+    connect(editStartN, &QLineEdit::textChanged, this, [this] {
+        textChanged_ = true;
+        showNameInProtocol();
+    });
+    showNameInProtocol();
 }
 
 int RunNumberEntry::runNumber() const {
@@ -25,6 +66,10 @@ int RunNumberEntry::runNumber() const {
     return std::clamp(typed, seStartN->minimum(), seStartN->maximum());
 }
 
+void RunNumberEntry::setRunNumber(int number) {
+    seStartN->setValue(number); // the spin box keeps it within its range
+}
+
 void RunNumberEntry::advance() {
     const int current = runNumber();
     // The last number is reused rather than wrapping round.
@@ -32,7 +77,10 @@ void RunNumberEntry::advance() {
 }
 
 QString RunNumberEntry::name() const {
-    return editStartN->text();
+    const QString typed = editStartN->text();
+    if (numberIn(typed))
+        return QString();
+    return Windows1252::asStored(typed);
 }
 
 void RunNumberEntry::endEntry() {
@@ -55,15 +103,39 @@ void RunNumberEntry::editStartNExit() {
     mReset->setShortcut(QKeySequence(Qt::Key_Delete));
     if (!std::exchange(textChanged_, false))
         return;
-    bool isNumber = false;
-    const int typed = editStartN->text().toInt(&isNumber);
-    if (isNumber)
-        seStartN->setValue(typed); // the spin box keeps it within its range
+    if (const std::optional<int> typed = numberIn(editStartN->text())) {
+        setRunNumber(*typed);
+        // The number has gone where it belongs; left in the field, the next run
+        // would carry it as its name too.
+        editStartN->clear();
+        textChanged_ = false;
+    }
 }
 
 void RunNumberEntry::editStartNKeyDown(const QKeyEvent& event) {
     if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter)
         focusTarget_->setFocus(); // ends the entry, which commits a typed number
+}
+
+void RunNumberEntry::showNameInProtocol() {
+    const QString typed = editStartN->text();
+    const QString stored = name();
+    // Compared with the composed form: an accent typed as a mark of its own is stored
+    // as the one letter it makes, which is no change to point out.
+    const bool changed =
+        !stored.isEmpty() && stored != typed.normalized(QString::NormalizationForm_C);
+    nameInProtocol_->setVisible(changed);
+    if (!changed) {
+        editStartN->setTextMargins(0, 0, 0, 0);
+        nameInProtocol_->clear();
+        nameInProtocol_->setToolTip(QString());
+        return;
+    }
+    placeInRightEnd(*editStartN, *nameInProtocol_, QStringLiteral("Protokoll: %1").arg(stored));
+    nameInProtocol_->setToolTip(
+        QStringLiteral("Das Protokoll speichert nur Buchstaben des Zeichensatzes Windows-1252.\n"
+                       "Der Name steht darin als „%1“.")
+            .arg(stored));
 }
 
 bool RunNumberEntry::eventFilter(QObject* watched, QEvent* event) {

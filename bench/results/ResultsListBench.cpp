@@ -51,13 +51,13 @@ BENCHMARK(BM_ReadProtocolRuns)->Unit(benchmark::kMillisecond);
 void BM_RankProtocol(benchmark::State& state) {
     const QStringList lines = protocol(protocolLines);
     for (auto _ : state)
-        benchmark::DoNotOptimize(RankedResultsTable(lines, resolution));
-    state.counters["runs"] = static_cast<double>(RankedResultsTable(lines, resolution).rows.size());
+        benchmark::DoNotOptimize(RankedResultsTable(lines));
+    state.counters["runs"] = static_cast<double>(RankedResultsTable(lines).rows.size());
 }
 BENCHMARK(BM_RankProtocol)->Unit(benchmark::kMillisecond);
 
 void BM_WriteResultsPdf(benchmark::State& state) {
-    const ResultsTable table = RankedResultsTable(protocol(protocolLines), resolution);
+    const ResultsTable table = RankedResultsTable(protocol(protocolLines));
     QTemporaryDir folder;
     const QString path = QDir(folder.path()).filePath(QStringLiteral("Ergebnisliste.pdf"));
     for (auto _ : state)
@@ -67,7 +67,7 @@ void BM_WriteResultsPdf(benchmark::State& state) {
 BENCHMARK(BM_WriteResultsPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_WriteResultsCsv(benchmark::State& state) {
-    const ResultsTable table = RankedResultsTable(protocol(protocolLines), resolution);
+    const ResultsTable table = RankedResultsTable(protocol(protocolLines));
     QTemporaryDir folder;
     const QString path = QDir(folder.path()).filePath(QStringLiteral("Ergebnisliste.csv"));
     for (auto _ : state)

@@ -19,7 +19,8 @@ QStringList splitLines(const QString& text);
 QStringList read(const QString& path);
 
 // The file's bytes for the lines: each line ended by CR LF, in Windows-1252; a
-// character that the code page cannot hold is written as "?".
+// letter that the code page cannot hold is written as its closest letter without the
+// accent, any other such character as "?".
 QByteArray encode(const QStringList& lines);
 
 using BeforeReplace = AtomicFile::BeforeReplace;

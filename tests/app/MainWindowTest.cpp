@@ -38,8 +38,10 @@ TEST_F(MainWindow, FirstStartShowsTheDesignState) {
     EXPECT_EQ(window->size(), QSize(792, 383));
     EXPECT_EQ(window->minimumSize(), QSize(792, 383));
     EXPECT_FALSE(ui.sbRet->isVisible());
-    EXPECT_EQ(ui.LedModus->ledColor(), TLed::LedColor::Red);
+    // Hand, and no light barrier to show: both lamps dark.
+    EXPECT_EQ(ui.LedModus->ledColor(), TLed::LedColor::Off);
     EXPECT_EQ(ui.LabelModus->text(), QStringLiteral("&Hand"));
+    EXPECT_EQ(ui.LedSignal->ledColor(), TLed::LedColor::Off);
     EXPECT_EQ(ui.PanelTimer->Digit6->value(), 0);
     EXPECT_EQ(ui.PanelTimer->Digit1->colorOn(), ui.PanelTimer->DigitColors.dimmed);
     EXPECT_NE(ui.PanelDate->text(), QStringLiteral("00:00"));

@@ -1,13 +1,14 @@
 // "Einstellungen" on the real main window: the dialog is filled from the settings,
 // answered from inside its own modal loop, and what it confirms is applied at once.
 #include "app/TFormMain.h"
-#include "comms/LightBarrier.h"
 #include "comms/DeadTimeLock.h"
+#include "comms/LightBarrier.h"
 #include "comms/TComPort.h"
 #include "controls/TDigit.h"
 #include "controls/TLed.h"
 #include "controls/TSpinFloatEdit.h"
 #include "controls/ToColorCombo.h"
+#include "settings/PortList.h"
 #include "settings/SettingsStore.h"
 #include "settings/TCfgDialog.h"
 #include "support/ComboPick.h"
@@ -18,6 +19,7 @@
 
 #include <QColorDialog>
 #include <QComboBox>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTest>
 #include <cerrno>
@@ -62,6 +64,15 @@ protected:
             choices(dialog.ui());
             QTest::mouseClick(dialog.ui().OKBtn, Qt::LeftButton);
         });
+    }
+
+    // No open port: both lamps dark, Hand, and the lock label says there is no barrier.
+    void expectNoBarrier() {
+        EXPECT_EQ(ui().LedModus->ledColor(), TLed::LedColor::Off);
+        EXPECT_EQ(ui().LabelModus->text(), "&Hand");
+        EXPECT_EQ(ui().LedSignal->ledColor(), TLed::LedColor::Off);
+        EXPECT_EQ(ui().LabelGesperrt->text(), "Keins");
+        EXPECT_FALSE(window->lightBarrier().isAutoMode());
     }
 
     void expectAutoMode(bool autoMode) {
@@ -122,7 +133,7 @@ TEST_F(SettingsCommandTest, NoPortClosesTheBarrierAndKeepsItsAlgorithm) {
     EXPECT_EQ(window->settings().Port, 0);
     EXPECT_EQ(window->comPort().Port(), 0);
     EXPECT_EQ(window->settings().TriggerAlgorithm, DsrTrigger::SplitOnDsrOn);
-    expectAutoMode(false);
+    expectNoBarrier();
 }
 
 TEST_F(SettingsCommandTest, ChosenPortIsOpenedWithItsAlgorithm) {
@@ -244,31 +255,75 @@ TEST_F(SettingsCommandTest, StoredNegativeAlgorithmLocksThePortList) {
     });
 }
 
-TEST_F(SettingsCommandTest, PortThatFailsToOpenIsReportedOnceAndLeavesTheLamps) {
+// The box for a newly chosen port that does not open comes after every other step of
+// the dialog, and the lamps then say that no barrier is connected.
+TEST_F(SettingsCommandTest, ANewPortThatFailsToOpenIsReportedOnceAfterTheDialogsSteps) {
     start(barrierOn(3));
     expectAutoMode(true);
     fake.serialPorts.fail(SerialCall::Open, EACCES);
-    ErrorReportRecorder reports;
+    QStringList reports;
+    bool stepsDoneBeforeTheBox = false;
+    const KronaltApplication::ErrorReport previous =
+        KronaltApplication::setErrorReport([&](const QString& message) {
+            reports.append(message);
+            stepsDoneBeforeTheBox = window->focusWidget() == ui().PanelLeft &&
+                                    display().width() == 445 && window->settings().Acc == 1;
+        });
+    const auto restore = qScopeGuard([&] { KronaltApplication::setErrorReport(previous); });
 
     confirmWith([](const CfgDialogUi& ui) {
         pickEntry(*ui.cbPort, 2);
+        pickEntry(*ui.cbDigits, 1);
         ui.seWait->setValue(2.5);
     });
-    ASSERT_EQ(reports.messages.size(), 1);
-    const QString& message = reports.messages.first();
+    ASSERT_EQ(reports.size(), 1);
+    const QString& message = reports.first();
     EXPECT_TRUE(message.startsWith(QStringLiteral("COM5 lässt sich nicht öffnen.")));
     EXPECT_TRUE(message.contains(QStringLiteral(
         "Zugriff verweigert: /dev/fake5 — der Benutzer gehört nicht zur Gruppe dialout")))
         << message.toStdString();
+    EXPECT_TRUE(stepsDoneBeforeTheBox) << "the box cut the dialog's steps short";
 
-    // What came before the opening stays; the old port is closed.
+    // What the operator chose stays; the old port is closed.
     EXPECT_EQ(window->settings().deadTimeMs, 2500u);
     EXPECT_EQ(window->settings().Port, 5);
     EXPECT_FALSE(window->comPort().Connected());
     EXPECT_FALSE(fake.serialPorts.line(3).isOpen());
-    expectAutoMode(true);
+    expectNoBarrier();
     EXPECT_EQ(ui().LabelMadus2->text(), QStringLiteral("Modus:"));
     EXPECT_EQ(ui().LabelModeReason->text(), QStringLiteral("COM5 kein Zugriff"));
+
+    // No green "Auto" beside a port that is not working.
+    QTest::mouseClick(ui().LedModus, Qt::LeftButton);
+    expectNoBarrier();
+    EXPECT_EQ(reports.size(), 1);
+}
+
+// While the configured port is busy or refused, OK for anything else (a colour) tries
+// the port again without a box: the reason stays beside "Modus:".
+TEST_F(SettingsCommandTest, AConfiguredPortThatStillFailsGivesNoBoxOnOK) {
+    const struct {
+        int error;
+        const char* reason;
+    } cases[] = {{EBUSY, "COM3 belegt"}, {EACCES, "COM3 kein Zugriff"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        fake.serialPorts.fail(SerialCall::Open, c.error);
+        ErrorReportRecorder reports;
+        start(barrierOn(3));
+        EXPECT_EQ(ui().LabelModeReason->text(), QString::fromUtf8(c.reason));
+        for (const int colour : {9, 4}) {
+            confirmWith([colour](const CfgDialogUi& ui) { pickEntry(*ui.cbColorCifra, colour); });
+            EXPECT_TRUE(reports.messages.isEmpty()) << reports.messages.join("\n").toStdString();
+            EXPECT_EQ(ui().LabelModeReason->text(), QString::fromUtf8(c.reason));
+            EXPECT_EQ(window->settings().Port, 3);
+            EXPECT_EQ(window->focusWidget(), ui().PanelLeft);
+            expectNoBarrier();
+        }
+        EXPECT_EQ(window->settings().DigitColor, navy);
+        window.reset();
+        fake.serialPorts.fail(SerialCall::Open, 0);
+    }
 }
 
 TEST_F(SettingsCommandTest, StartUpFailureIsExplainedBesideTheModeAndRetriedByConfirming) {
@@ -276,7 +331,7 @@ TEST_F(SettingsCommandTest, StartUpFailureIsExplainedBesideTheModeAndRetriedByCo
     ErrorReportRecorder reports;
     start(barrierOn(3));
     EXPECT_TRUE(reports.messages.isEmpty());
-    expectAutoMode(false);
+    expectNoBarrier();
     EXPECT_EQ(ui().LabelModeReason->text(), QStringLiteral("COM3 belegt"));
     EXPECT_TRUE(ui().LedModus->toolTip().contains(
         QStringLiteral("Von einem anderen Programm belegt: /dev/fake3")));
@@ -288,6 +343,43 @@ TEST_F(SettingsCommandTest, StartUpFailureIsExplainedBesideTheModeAndRetriedByCo
     expectAutoMode(true);
     EXPECT_TRUE(ui().LabelModeReason->text().isEmpty());
     EXPECT_TRUE(reports.messages.isEmpty());
+}
+
+// An adapter missing at start-up: the dialog lists its port as missing and keeps it
+// chosen, OK for a colour leaves it configured and looked for, and it opens in Auto
+// when the adapter comes.
+TEST_F(SettingsCommandTest, AMissingConfiguredPortIsListedAsMissingAndKeptByOK) {
+    fake.serialPorts.addPort(4).unplug();
+    ErrorReportRecorder reports;
+    start(barrierOn(4));
+    ASSERT_TRUE(window->comPort().Missing());
+
+    openSettings([](TCfgDialog& dialog) {
+        const QComboBox& cbPort = *dialog.ui().cbPort;
+        EXPECT_EQ(cbPort.currentText(), QStringLiteral("COM4"));
+        QStringList names, descriptions;
+        for (int row = 0; row < cbPort.count(); ++row) {
+            names << cbPort.itemText(row);
+            descriptions
+                << cbPort.model()->index(row, PortList::DescriptionColumn).data().toString();
+        }
+        EXPECT_EQ(names, QStringList({"Kein", "COM3", "COM4", "COM5"}));
+        EXPECT_EQ(descriptions.at(2), QStringLiteral("nicht vorhanden"));
+        pickEntry(*dialog.ui().cbColorCifra, 9);
+        QTest::mouseClick(dialog.ui().OKBtn, Qt::LeftButton);
+    });
+    EXPECT_EQ(window->settings().DigitColor, red);
+    EXPECT_EQ(window->settings().Port, 4);
+    EXPECT_EQ(window->comPort().Port(), 4);
+    EXPECT_TRUE(window->comPort().Missing()) << "still looked for";
+    EXPECT_TRUE(reports.messages.isEmpty());
+    expectNoBarrier();
+
+    fake.serialPorts.line(4).plugIn();
+    window->comPort().LookForReturnedDevice(); // what the port's timer does each second
+    EXPECT_TRUE(window->comPort().Connected());
+    EXPECT_TRUE(fake.serialPorts.line(4).isOpen());
+    expectAutoMode(true);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "comms/BarrierWindow.h"
 #include "comms/LightBarrier.h"
 #include "comms/TComPort.h"
+#include "controls/TLed.h"
+#include "settings/StampTime.h"
 #include "timing/RunController.h"
 
 #include <QApplication>
@@ -34,6 +36,7 @@ TEST(BarrierDeviceLoss, UnplugShowsHandAtOnceAndThePlugReturnsToAuto) {
     unplug(w);
     EXPECT_FALSE(w.isAutoMode());
     EXPECT_EQ(w.window->ui().LabelModus->text(), QStringLiteral("&Hand"));
+    EXPECT_EQ(w.window->ui().LedModus->ledColor(), TLed::LedColor::Off) << "no barrier";
     EXPECT_EQ(w.window->ui().LabelMadus2->text(), QStringLiteral("Modus:"));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no box during a run";
     EXPECT_TRUE(w.window->comPort().Missing());
@@ -60,6 +63,51 @@ TEST(BarrierDeviceLoss, BackInHandWhenItWasHandOrARunWasStartedByHand) {
         plugIn(w);
         EXPECT_TRUE(w.window->comPort().Connected());
         EXPECT_FALSE(w.isAutoMode()) << (startByHand ? "run started by hand" : "was Hand");
+    }
+}
+
+// The adapter is not plugged in when the program starts: the port is looked for and
+// opened when the adapter comes, in Auto as a start-up with the adapter would be,
+// unless the operator wanted Hand or timed a run by hand meanwhile (or a run is
+// waiting to be resumed, which Hand keeps from being started anew by the barrier).
+TEST(BarrierDeviceLoss, AnAdapterMissingAtStartUpIsOpenedWhenItComes) {
+    enum class Meanwhile { Nothing, AltA, RunByHand, RunToResume };
+    const struct {
+        const char* name;
+        Meanwhile meanwhile;
+        bool autoOnArrival;
+    } cases[] = {
+        {"nothing", Meanwhile::Nothing, true},
+        {"Alt+A", Meanwhile::AltA, false},
+        {"run started by hand", Meanwhile::RunByHand, false},
+        {"run to resume", Meanwhile::RunToResume, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BarrierWindow w(BarrierWindow::barrierSettings(0, 0, 0));
+        w.line().unplug();
+        if (c.meanwhile == Meanwhile::RunToResume)
+            WriteStampTime(w.fake.registry, w.keyPath(), 46372.25);
+        w.start();
+        EXPECT_FALSE(w.window->comPort().Connected());
+        EXPECT_TRUE(w.window->comPort().Missing()) << "looked for";
+        EXPECT_EQ(w.window->ui().LabelModeReason->text(), QStringLiteral("COM3 fehlt"));
+        EXPECT_EQ(w.window->ui().LedModus->ledColor(), TLed::LedColor::Off);
+        if (c.meanwhile == Meanwhile::AltA)
+            QTest::keyClick(w.window.get(), Qt::Key_A, Qt::AltModifier);
+        if (c.meanwhile == Meanwhile::RunByHand)
+            QTest::keyClick(w.window.get(), Qt::Key_S, Qt::AltModifier);
+
+        w.window->comPort().LookForReturnedDevice(); // the port's timer, still nothing there
+        EXPECT_TRUE(w.window->comPort().Missing());
+        plugIn(w);
+        ASSERT_TRUE(w.window->comPort().Connected());
+        EXPECT_FALSE(w.window->comPort().Missing());
+        EXPECT_TRUE(w.line().isOpen());
+        EXPECT_EQ(w.isAutoMode(), c.autoOnArrival);
+        EXPECT_EQ(w.window->ui().LedModus->ledColor(),
+                  c.autoOnArrival ? TLed::LedColor::Green : TLed::LedColor::Red);
+        EXPECT_TRUE(w.window->ui().LabelModeReason->text().isEmpty());
     }
 }
 

@@ -4,6 +4,7 @@
 #include "comms/DeadTimeLock.h"
 #include "comms/LightBarrier.h"
 #include "comms/TComPort.h"
+#include "controls/NoteBalloon.h"
 #include "controls/TBitBtnWithColor.h"
 #include "controls/TLed.h"
 #include "settings/StampTime.h"
@@ -18,21 +19,33 @@ using ::testing::Contains;
 
 namespace {
 
-enum class Mode { Auto, Hand };
+// NoBarrier: no open port, so nothing can come from the barrier: both lamps dark.
+enum class Mode { Auto, Hand, NoBarrier };
 
 const char* name(Mode mode) {
-    return mode == Mode::Auto ? "Auto" : "Hand";
+    switch (mode) {
+    case Mode::Auto:
+        return "Auto";
+    case Mode::Hand:
+        return "Hand";
+    case Mode::NoBarrier:
+        return "no barrier";
+    }
+    return "?";
 }
 
 // The lamps and labels of a mode, as shown right after it was chosen.
 void expectModeShown(const TFormMain& window, Mode mode) {
     SCOPED_TRACE(name(mode));
-    const bool autoMode = mode == Mode::Auto;
-    const auto lamp = autoMode ? TLed::LedColor::Green : TLed::LedColor::Red;
+    const auto lamp = mode == Mode::Auto   ? TLed::LedColor::Green
+                      : mode == Mode::Hand ? TLed::LedColor::Red
+                                           : TLed::LedColor::Off;
     EXPECT_EQ(window.ui().LedModus->ledColor(), lamp);
-    EXPECT_EQ(window.ui().LabelModus->text(), autoMode ? "&Auto" : "&Hand");
+    EXPECT_EQ(window.ui().LabelModus->text(), mode == Mode::Auto ? "&Auto" : "&Hand");
     EXPECT_EQ(window.ui().LedSignal->ledColor(), lamp);
-    EXPECT_EQ(window.ui().LabelGesperrt->text(), autoMode ? "Frei" : "Gesperrt");
+    EXPECT_EQ(window.ui().LabelGesperrt->text(), mode == Mode::Auto   ? "Frei"
+                                                 : mode == Mode::Hand ? "Gesperrt"
+                                                                      : "Keins");
 }
 
 void expectPortLabel(const TFormMain& window, bool portOpened) {
@@ -68,15 +81,17 @@ TEST(BarrierStartUp, OpensThePortLikeTheBarrierNeedsAndEntersAuto) {
     EXPECT_THAT(calls, Contains("setEventMask 0x0010")) << "DSR changes only";
 }
 
-TEST(BarrierStartUp, ClosingThePortShowsTheModeLabelWithoutMnemonic) {
+TEST(BarrierStartUp, ClosingThePortShowsTheModeLabelWithoutMnemonicAndNoBarrier) {
     BarrierWindow w(BarrierWindow::barrierSettings(0, 0, 0));
     w.start();
     w.window->comPort().Close();
     expectPortLabel(*w.window, false);
-    expectModeShown(*w.window, Mode::Auto);
+    expectModeShown(*w.window, Mode::NoBarrier);
+    EXPECT_FALSE(w.isAutoMode());
 }
 
-// Start-ups that must leave the window in Hand mode.
+// Start-ups that must leave the window in Hand mode, with its lamps dark when no
+// port is open.
 struct HandStartUp {
     const char* name;
     std::uint8_t port;
@@ -106,7 +121,8 @@ TEST_P(BarrierHandStartUp, StaysInHandModeAndIgnoresTheBarrier) {
     w.start();
 
     EXPECT_EQ(w.window->comPort().Connected(), startUp.portOpens);
-    expectModeShown(*w.window, Mode::Hand);
+    expectModeShown(*w.window, startUp.portOpens ? Mode::Hand : Mode::NoBarrier);
+    EXPECT_FALSE(w.isAutoMode());
     // Before any open the label keeps its design caption and the default cursor.
     EXPECT_EQ(w.window->ui().LabelMadus2->text(), "&Modus:");
     EXPECT_EQ(w.window->ui().LedModus->testAttribute(Qt::WA_SetCursor), startUp.portOpens);
@@ -160,20 +176,21 @@ const ModeCommandCase modeCommandCases[] = {
       {Command::AltA, Mode::Hand},
       {Command::AltH, Mode::Auto},
       {Command::AltH, Mode::Auto}}},
+    // Auto needs an open port: without one every command leaves the lamps dark.
     {"WithoutPort",
      0,
-     Mode::Hand,
-     {{Command::ClickLedModus, Mode::Hand},
-      {Command::AltM, Mode::Hand},
-      {Command::AltH, Mode::Hand},
-      {Command::AltA, Mode::Hand}}},
-    // Auto needs a configured port, not an open one.
+     Mode::NoBarrier,
+     {{Command::ClickLedModus, Mode::NoBarrier},
+      {Command::AltM, Mode::NoBarrier},
+      {Command::AltH, Mode::NoBarrier},
+      {Command::AltA, Mode::NoBarrier}}},
     {"WithPortThatDidNotOpen",
      7,
-     Mode::Hand,
-     {{Command::AltH, Mode::Auto},
-      {Command::ClickLedModus, Mode::Hand},
-      {Command::AltM, Mode::Auto}}},
+     Mode::NoBarrier,
+     {{Command::AltH, Mode::NoBarrier},
+      {Command::ClickLedModus, Mode::NoBarrier},
+      {Command::AltM, Mode::NoBarrier},
+      {Command::AltA, Mode::NoBarrier}}},
 };
 
 class BarrierModeCommands : public ::testing::TestWithParam<ModeCommandCase> {};
@@ -201,6 +218,60 @@ TEST_P(BarrierModeCommands, SwitchTheMode) {
             break;
         }
         expectModeShown(*w.window, expected);
+        EXPECT_EQ(w.isAutoMode(), expected == Mode::Auto);
+    }
+}
+
+// A request for Auto without an open port says at the lamp why it cannot be, and
+// changes nothing: no green lamp beside a port that is not working.
+TEST(BarrierAutoRefused, WithoutAnOpenPortTheClickSaysWhy) {
+    const struct {
+        const char* name;
+        std::uint8_t port;
+        void (*prepare)(BarrierWindow&);
+        QStringList reasons;
+    } cases[] = {
+        {"no port configured", 0, [](BarrierWindow&) {}, {"keine ist eingestellt", "Alt+E"}},
+        {"port held elsewhere",
+         BarrierWindow::barrierPort,
+         [](BarrierWindow& w) { w.fake.serialPorts.fail(SerialCall::Open, EBUSY); },
+         {"COM3 ist nicht offen", "Von einem anderen Programm belegt: /dev/fake3"}},
+        {"adapter missing",
+         BarrierWindow::barrierPort,
+         [](BarrierWindow& w) { w.line().unplug(); },
+         {"COM3 ist nicht offen", "COM3 wird gesucht", "Nicht vorhanden: /dev/fake3"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BarrierWindow w(BarrierWindow::barrierSettings(0, 0, 0, c.port));
+        c.prepare(w);
+        w.start();
+        for (const Command command : {Command::ClickLedModus, Command::AltH}) {
+            SCOPED_TRACE(name(command));
+            NoteBalloon& note = *w.window->ui().NoteModus;
+            note.hide();
+            if (command == Command::ClickLedModus)
+                QTest::mouseClick(w.window->ui().LedModus, Qt::LeftButton);
+            else
+                QTest::keyClick(w.window.get(), Qt::Key_H, Qt::AltModifier);
+            expectModeShown(*w.window, Mode::NoBarrier);
+            ASSERT_TRUE(note.isVisible());
+            EXPECT_TRUE(note.hideTimer().isActive()) << "it goes by itself";
+            const QRect lamp(w.window->ui().LedModus->mapTo(note.parentWidget(), QPoint(0, 0)),
+                             w.window->ui().LedModus->size());
+            EXPECT_EQ(note.geometry().bottom() + 2 + 1, lamp.top()) << "just above the lamp";
+            EXPECT_FALSE(note.geometry().intersects(
+                QRect(w.window->ui().bSTART->mapTo(note.parentWidget(), QPoint(0, 0)),
+                      w.window->ui().bRESET->mapTo(note.parentWidget(), QPoint(0, 0)) +
+                          QPoint(w.window->ui().bRESET->width(), w.window->ui().bRESET->height()))))
+                << "the run buttons stay free";
+            const QString shown = note.text();
+            EXPECT_TRUE(shown.startsWith(QStringLiteral("Auto geht nur mit")))
+                << shown.toStdString();
+            for (const QString& reason : c.reasons)
+                EXPECT_TRUE(shown.contains(reason)) << shown.toStdString();
+            EXPECT_EQ(shown, w.window->lightBarrier().whyNoAuto());
+        }
     }
 }
 
@@ -220,16 +291,17 @@ TEST(BarrierLock, DeadTimeIsAOneShotThatNeverEndsEarly) {
     EXPECT_EQ(lock.timerType(), Qt::PreciseTimer);
 }
 
-TEST(BarrierLock, EndOfALockWithoutAnOpenPortLeavesTheLampRed) {
+TEST(BarrierLock, ALockWithoutAnOpenPortKeepsTheLampDark) {
     BarrierWindow w(BarrierWindow::barrierSettings(0, 0, 2000, 7));
     w.start();
     QTest::keyClick(w.window.get(), Qt::Key_H, Qt::AltModifier);
     QTest::keyClick(w.window.get(), Qt::Key_S, Qt::AltModifier);
+    EXPECT_TRUE(w.lock().isLocked()) << "the start of a run locks whatever the lamp shows";
+    expectModeShown(*w.window, Mode::NoBarrier);
     w.lockExpires();
     EXPECT_FALSE(w.lock().isLocked());
-    EXPECT_EQ(w.window->ui().LedSignal->ledColor(), TLed::LedColor::Red);
-    EXPECT_EQ(w.window->ui().LabelGesperrt->text(), "Gesperrt");
-    EXPECT_TRUE(w.isAutoMode());
+    expectModeShown(*w.window, Mode::NoBarrier);
+    EXPECT_FALSE(w.isAutoMode());
 }
 
 } // namespace

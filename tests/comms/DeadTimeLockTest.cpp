@@ -13,6 +13,8 @@ namespace {
 
 class DeadTimeLockTest : public ::testing::Test {
 protected:
+    DeadTimeLockTest() { lock.setBarrierConnected(true); }
+
     QWidget panel;
     TLed* LedSignal = new TLed(&panel);
     QLabel* LabelGesperrt = new QLabel(&panel);
@@ -56,6 +58,28 @@ TEST_F(DeadTimeLockTest, ExpiryEndsTheLockAndLeavesTheLampToTheBarrier) {
     EXPECT_EQ(expired.count(), 1);
     EXPECT_FALSE(lock.isLocked());
     EXPECT_TRUE(shownLocked()) << "only the barrier knows whether to show it free";
+}
+
+// The start of a run by hand still runs the lock, but a lamp without a barrier
+// behind it neither locks nor frees: it says that there is none.
+TEST_F(DeadTimeLockTest, WithoutABarrierTheLampSaysSoWhateverTheLockDoes) {
+    lock.setDeadTime(60'000);
+    lock.setBarrierConnected(false);
+    const auto shownNoBarrier = [this] {
+        return LedSignal->ledColor() == TLed::LedColor::Off &&
+               LabelGesperrt->text() == QStringLiteral("Keins");
+    };
+    EXPECT_TRUE(shownNoBarrier());
+    lock.lockForRun();
+    EXPECT_TRUE(lock.isLocked());
+    EXPECT_TRUE(shownNoBarrier());
+    lock.showFree();
+    lock.TimerGesperrtTimer();
+    EXPECT_TRUE(shownNoBarrier());
+
+    lock.setBarrierConnected(true);
+    lock.showLocked();
+    EXPECT_TRUE(shownLocked());
 }
 
 TEST_F(DeadTimeLockTest, HandEditedDeadTimeBeyondATimerWaitsAsLongAsItCan) {

@@ -24,3 +24,29 @@ TEST(Windows1252, TheFiveUndefinedBytesComeBackUnchanged) {
     // The other C1 controls have printable characters in their bytes' places.
     EXPECT_EQ(Windows1252::encode(QStringLiteral("\u0080\u0084")), QByteArray("??"));
 }
+
+// Names from beyond the code page keep their letters, without the accents the code
+// page lacks; what has no such letter is still one "?".
+TEST(Windows1252, LettersBeyondTheCodePageBecomeTheirClosestLetters) {
+    const struct {
+        QString text;
+        QByteArray bytes;
+    } cases[] = {
+        {QStringLiteral("Łukasz Dvořák"), QByteArray("Lukasz Dvor\xE1k")},
+        {QStringLiteral("łódź"), QByteArray("l\xF3"
+                                            "dz")},
+        {QStringLiteral("Đorđe Ħal Ŧom ı"), QByteArray("Dorde Hal Tom i")},
+        {QStringLiteral("Şahin Ğül Čapek Őrs"), QByteArray("Sahin G\xFCl Capek Ors")},
+        {QStringLiteral("ǅemal ﬁ"), QByteArray("Dzemal fi")},
+        {QStringLiteral("ẞ ß Ø Œ Š Ž"), QByteArray("SS \xDF \xD8 \x8C \x8A \x8E")},
+        // An accent typed as a mark of its own joins its letter first.
+        {QStringLiteral("Rene\u0301e"), QByteArray("Ren\xE9"
+                                                   "e")},
+        {QStringLiteral("Ωμέγα 李 \U0001F3C3"), QByteArray("????? ? ?")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(Windows1252::encode(c.text), c.bytes);
+        EXPECT_EQ(Windows1252::asStored(c.text), Windows1252::decode(c.bytes));
+    }
+}

@@ -4,6 +4,7 @@
 #include "protocol/format/TimeText.h"
 #include "results/ResultsPrint.h"
 #include "settings/Settings.h"
+#include "support/IndependentReader.h"
 #include "support/RankedResults.h"
 #include "timing/RunModel.h"
 
@@ -12,10 +13,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -89,34 +88,12 @@ QString timeText(std::int32_t milliseconds) {
     return TimeToText(milliseconds - milliseconds % 10, resolution);
 }
 
-// Runs an independent reader and gives what it printed; a missing reader fails the
-// test, since the test command installs it.
-QString runReader(const QString& program, const QStringList& arguments) {
-    const QString executable = QStandardPaths::findExecutable(program);
-    if (executable.isEmpty()) {
-        ADD_FAILURE() << program.toStdString()
-                      << " is missing: bash scripts/install-deps.sh --tests installs it";
-        return {};
-    }
-    QProcess process;
-    process.start(executable, arguments);
-    if (!process.waitForFinished(60'000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0) {
-        process.kill();
-        process.waitForFinished(5'000);
-        ADD_FAILURE() << program.toStdString()
-                      << " failed: " << process.readAllStandardError().toStdString();
-        return {};
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 class ResultsFilesTest : public ::testing::Test {
 protected:
     QString pathOf(const QString& name) const { return QDir(folder.path()).filePath(name); }
 
     const std::vector<TimedRun> runs = timedRuns();
-    const ResultsTable table = RankedResultsTable(protocolOf(runs), resolution);
+    const ResultsTable table = RankedResultsTable(protocolOf(runs));
     QTemporaryDir folder;
 };
 
@@ -124,12 +101,12 @@ TEST_F(ResultsFilesTest, ThePdfListsTheRunsByRankOnNumberedPages) {
     const QString path = pathOf(QStringLiteral("Ergebnisliste.pdf"));
     ASSERT_EQ(WriteResultsPdf(path, table, heading), std::nullopt);
 
-    const QString info = runReader(QStringLiteral("pdfinfo"), {path});
+    const QString info = RunIndependentReader(QStringLiteral("pdfinfo"), {path});
     EXPECT_TRUE(info.contains(
         QRegularExpression(QStringLiteral("^Title: +") + QRegularExpression::escape(heading) + '$',
                            QRegularExpression::MultilineOption)))
         << info.toStdString();
-    const QString text = runReader(QStringLiteral("pdftotext"), {"-layout", path, "-"});
+    const QString text = RunIndependentReader(QStringLiteral("pdftotext"), {"-layout", path, "-"});
     QStringList pages = text.split(QLatin1Char('\f'));
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();
@@ -182,7 +159,8 @@ TEST_F(ResultsFilesTest, APrinterGetsTheSamePagesAtAnyResolution) {
     const QString pdfPath = pathOf(QStringLiteral("Datei.pdf"));
     ASSERT_EQ(WriteResultsPdf(pdfPath, table, heading), std::nullopt);
     const auto pagesOf = [](const QString& path) {
-        const QString text = runReader(QStringLiteral("pdftotext"), {"-layout", path, "-"});
+        const QString text =
+            RunIndependentReader(QStringLiteral("pdftotext"), {"-layout", path, "-"});
         QStringList pages;
         for (const QString& page : text.split(QLatin1Char('\f'), Qt::SkipEmptyParts)) {
             QStringList words =
@@ -229,7 +207,7 @@ TEST_F(ResultsFilesTest, SplitsBeyondThePageWidthWrapAndAllArePrinted) {
     const QString path = pathOf(QStringLiteral("Splits.pdf"));
     ASSERT_EQ(WriteResultsPdf(path, wide, QString()), std::nullopt);
 
-    const QString text = runReader(QStringLiteral("pdftotext"), {"-layout", path, "-"});
+    const QString text = RunIndependentReader(QStringLiteral("pdftotext"), {"-layout", path, "-"});
     const QStringList lines = text.split(QLatin1Char('\n'));
     const auto lineOf = [&lines](const QString& word) {
         for (qsizetype line = 0; line < lines.size(); ++line)
@@ -277,9 +255,9 @@ TEST_F(ResultsFilesTest, TheCsvReadsBackWithTheTablesFieldsInBothStyles) {
 
         const QJsonArray records =
             QJsonDocument::fromJson(
-                runReader(QStringLiteral(KRONALT_SYSTEM_PYTHON),
-                          {QStringLiteral(KRONALT_TEST_SOURCE_DIR "/read_csv.py"), path,
-                           style.encoding, style.delimiter})
+                RunIndependentReader(QStringLiteral(KRONALT_SYSTEM_PYTHON),
+                                     {QStringLiteral(KRONALT_TEST_SOURCE_DIR "/read_csv.py"), path,
+                                      style.encoding, style.delimiter})
                     .toUtf8())
                 .array();
         ASSERT_EQ(records.size(), runCount + 1);

@@ -81,7 +81,7 @@ TEST_F(FollowedProtocol, AChangeDuringAReadingIsReadWhenItEnds) {
     EXPECT_EQ(column(ResultsTable::numberColumn), QStringList({"2", "7"}));
 }
 
-TEST_F(FollowedProtocol, OrderAndResolutionRankAgainWithoutReading) {
+TEST_F(FollowedProtocol, OrderAndSplitLimitRankAgainWithoutReading) {
     addRun(7, "1.05,43");
     addRun(9, "");
     addRun(5, "1.05,47");
@@ -97,10 +97,11 @@ TEST_F(FollowedProtocol, OrderAndResolutionRankAgainWithoutReading) {
     EXPECT_EQ(column(ResultsTable::rankColumn), QStringList({"1.", "3.", "2.", ""}));
 
     model.setOrder(ResultsOrder::ByTime);
-    model.setDisplay(1, 0);
-    EXPECT_EQ(column(ResultsTable::rankColumn), QStringList({"1.", "2.", "2.", ""}))
-        << "1.05,43 and 1.05,47 are both 1.05,4 in tenths";
-    EXPECT_EQ(column(ResultsTable::timeColumn), QStringList({"59900/1", "65400/1", "65400/1", ""}));
+    model.setSplitLimit(1);
+    EXPECT_EQ(column(ResultsTable::rankColumn), QStringList({"1.", "2.", "3.", ""}));
+    EXPECT_EQ(column(ResultsTable::timeColumn), QStringList({"59990/2", "65430/2", "65470/2", ""}));
+    EXPECT_EQ(model.index(0, model.columnCount() - 1).data().toString(),
+              QStringLiteral("Split-Limit"));
     EXPECT_EQ(reads, 1);
     EXPECT_EQ(announced, (std::vector{ResultsOrder::ByNumber, ResultsOrder::ByTime}));
 
@@ -109,7 +110,7 @@ TEST_F(FollowedProtocol, OrderAndResolutionRankAgainWithoutReading) {
     EXPECT_TRUE(model.index(last, 0).data(Qt::FontRole).value<QFont>().italic());
     EXPECT_FALSE(model.index(0, 0).data(Qt::FontRole).isValid());
     EXPECT_EQ(model.index(last, model.columnCount() - 1).data().toString(),
-              QStringLiteral("ohne Stopp"));
+              QStringLiteral("ohne Stopp, Split-Limit"));
 }
 
 } // namespace

@@ -23,11 +23,10 @@ QString shown(const ProtocolTime& time) {
     return time.text;
 }
 
-std::vector<std::pair<int, int>> ranksAndNumbers(const QStringList& lines, ResultsOrder order,
-                                                 int resolution = 2) {
+std::vector<std::pair<int, int>> ranksAndNumbers(const QStringList& lines, ResultsOrder order) {
     const ProtocolReading reading = ReadProtocolRuns(lines);
     std::vector<std::pair<int, int>> result;
-    for (const RankedRun& entry : RankRuns(reading.runs, resolution, order))
+    for (const RankedRun& entry : RankRuns(reading.runs, order))
         result.emplace_back(entry.rank, reading.runs[entry.run].number.value_or(-1));
     return result;
 }
@@ -45,13 +44,23 @@ TEST(RankRunsTest, EqualTimesShareARankAndTheNextSkipsThePlaces) {
               (std::vector<std::pair<int, int>>{{4, 1}, {1, 2}, {2, 5}, {2, 7}, {0, 9}}));
 }
 
-TEST(RankRunsTest, TimesAreRankedAsTheDisplayShowsThem) {
-    EXPECT_EQ(ranksAndNumbers(race, ResultsOrder::ByTime, 1),
-              (std::vector<std::pair<int, int>>{{1, 2}, {2, 1}, {2, 5}, {2, 7}, {0, 9}}))
-        << "1.05,43 and 1.05,47 are both 1.05,4 in tenths";
-    EXPECT_EQ(ShownTime(ProtocolTime{"1.05,47", 65'470, 2}, 1).milliseconds, 65'400);
-    EXPECT_EQ(ShownTime(ProtocolTime{"1.05", 65'000, 0}, 2).fractionDigits, 0)
-        << "never more digits than the protocol has";
+// A race timed partly in hundredths and partly, after the resolution was changed, in
+// tenths: each run ranks by the time it was timed with.
+TEST(RankRunsTest, EachRunRanksByTheDigitsItWasTimedWith) {
+    const QStringList mixed = protocolOf({{7, "Cara", "1.05,43"},
+                                          {5, "Emil", "1.05,47"},
+                                          {3, "Gert", "1.05,4"},
+                                          {4, "Hans", "1.05"},
+                                          {6, "Ida", "1.05,40"}});
+    EXPECT_EQ(ranksAndNumbers(mixed, ResultsOrder::ByTime),
+              (std::vector<std::pair<int, int>>{{1, 4}, {2, 3}, {2, 6}, {4, 7}, {5, 5}}));
+    const ProtocolReading reading = ReadProtocolRuns(mixed);
+    const ResultsTable table =
+        BuildResultsTable(reading.runs, RankRuns(reading.runs, ResultsOrder::ByNumber), 0, shown);
+    QStringList times;
+    for (const ResultsTable::Row& row : table.rows)
+        times.append(row.cells.at(ResultsTable::timeColumn));
+    EXPECT_EQ(times, QStringList({"1.05,4", "1.05", "1.05,47", "1.05,40", "1.05,43"}));
 }
 
 TEST(ResultsTableTest, HoldsRankNumberNameTimeSplitsAndANote) {
@@ -65,8 +74,8 @@ TEST(ResultsTableTest, HoldsRankNumberNameTimeSplitsAndANote) {
                                "Kaffeepause",
                                "H  Start : 00:00.00,00  10:05.00"};
     const ProtocolReading reading = ReadProtocolRuns(lines);
-    const ResultsTable table = BuildResultsTable(
-        reading.runs, RankRuns(reading.runs, 2, ResultsOrder::ByTime), 2, 3, shown);
+    const ResultsTable table =
+        BuildResultsTable(reading.runs, RankRuns(reading.runs, ResultsOrder::ByTime), 3, shown);
 
     EXPECT_EQ(table.headings,
               QStringList({"Rang", "Nr.", "Name", "Zeit", "Split 1", "Split 2", "Hinweis"}));

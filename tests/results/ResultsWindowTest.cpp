@@ -4,10 +4,16 @@
 
 #include "controls/TBitBtnWithColor.h"
 #include "protocol/ProtocolWindow.h"
+#include "settings/TCfgDialog.h"
+#include "support/ComboPick.h"
+#include "support/IndependentReader.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTableView>
 
 namespace {
@@ -97,7 +103,79 @@ TEST_F(ResultsFromMainWindow, RanksTheProtocolAndFollowsTheRunsTimedMeanwhile) {
     tenths.Acc = 1;
     window->applySettings(tenths);
     EXPECT_EQ(column(model, ResultsTable::timeColumn),
-              QStringList({"59,9", "1.01,2", "1.05,4", "1.05,4"}));
+              QStringList({"59,99", "1.01,23", "1.05,43", "1.05,43"}))
+        << "times already taken keep their digits";
+}
+
+QStringList textsOf(const QJsonArray& record) {
+    QStringList texts;
+    for (const QJsonValue& field : record)
+        texts.append(field.toString());
+    return texts;
+}
+
+// Runs timed in hundredths keep them when the operator switches to tenths, in the list
+// and in its PDF and CSV, and rank by them: they do not become ties.
+TEST_F(ResultsFromMainWindow, EveryRunKeepsTheDigitsItWasTimedWith) {
+    const MainWindowUi& ui = window->ui();
+    const auto timeRun = [&](int number, const QString& name, std::uint32_t milliseconds) {
+        ui.seStartN->setValue(number);
+        ui.editStartN->setText(name);
+        QTest::mousePress(ui.bSTART, Qt::LeftButton);
+        fake.ticks.advance(milliseconds);
+        QTest::mousePress(ui.bSTOP, Qt::LeftButton);
+        QTest::mousePress(ui.bRESET, Qt::LeftButton);
+    };
+    timeRun(1, QStringLiteral("Anna"), 65'430);
+    timeRun(2, QStringLiteral("Bert"), 65'470);
+    whenModalShows<TCfgDialog>([](TCfgDialog& dialog) {
+        pickEntry(*dialog.ui().cbDigits, 1); // "1/10"
+        QTest::mouseClick(dialog.ui().OKBtn, Qt::LeftButton);
+    });
+    ui.EinstellunGen1->trigger();
+    ASSERT_EQ(window->settings().Acc, 1);
+    timeRun(3, QStringLiteral("Cara"), 66'090);
+    ASSERT_EQ(paneLines().filter(QStringLiteral("Stopp")),
+              QStringList(
+                  {"H  Stopp :     1.05,43", "H  Stopp :     1.05,47", "H  Stopp :      1.06,0"}));
+
+    ui.Ergebnisliste1->trigger();
+    const ResultsListModel& model = listRead();
+    EXPECT_EQ(column(model, ResultsTable::rankColumn), QStringList({"1.", "2.", "3."}));
+    EXPECT_EQ(column(model, ResultsTable::nameColumn), QStringList({"Anna", "Bert", "Cara"}));
+    EXPECT_EQ(column(model, ResultsTable::timeColumn),
+              QStringList({"1.05,43", "1.05,47", "1.06,0"}));
+
+    ResultsWindow& results = *window->resultsWindow();
+    const QString pdf = documents() + QStringLiteral("Ergebnisliste.pdf");
+    chooseInFileDialog(pdf);
+    QTest::mouseClick(results.ui().pdf, Qt::LeftButton);
+    const QString text = RunIndependentReader(QStringLiteral("pdftotext"), {"-layout", pdf, "-"});
+    const QRegularExpression row(QStringLiteral(R"(^ *(\d+\.) +(\d+) +(\S+) +(\S+) *$)"),
+                                 QRegularExpression::MultilineOption);
+    QStringList rows;
+    for (auto match = row.globalMatch(text); match.hasNext();)
+        rows.append(match.next().capturedTexts().mid(1).join(QLatin1Char(' ')));
+    EXPECT_EQ(rows, QStringList({"1. 1 Anna 1.05,43", "2. 2 Bert 1.05,47", "3. 3 Cara 1.06,0"}))
+        << text.toStdString();
+
+    const QString csv = documents() + QStringLiteral("Ergebnisliste.csv");
+    chooseInFileDialog(csv, QStringLiteral("CSV (Komma) (*.csv)"));
+    QTest::mouseClick(results.ui().csv, Qt::LeftButton);
+    const QJsonArray records =
+        QJsonDocument::fromJson(
+            RunIndependentReader(QStringLiteral(KRONALT_SYSTEM_PYTHON),
+                                 {QStringLiteral(KRONALT_TEST_SOURCE_DIR "/read_csv.py"), csv,
+                                  QStringLiteral("utf-8"), QStringLiteral(",")})
+                .toUtf8())
+            .array();
+    ASSERT_EQ(records.size(), 4);
+    EXPECT_EQ(textsOf(records.at(1).toArray()),
+              QStringList({"1.", "1", "Anna", "1.05,43", "65.43", ""}));
+    EXPECT_EQ(textsOf(records.at(2).toArray()),
+              QStringList({"2.", "2", "Bert", "1.05,47", "65.47", ""}));
+    EXPECT_EQ(textsOf(records.at(3).toArray()),
+              QStringList({"3.", "3", "Cara", "1.06,0", "66.0", ""}));
 }
 
 TEST_F(ResultsFromMainWindow, TimesUnderASecondKeepTheirSecondsUnit) {

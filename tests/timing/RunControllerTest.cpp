@@ -293,9 +293,10 @@ TEST_F(RunControllerTest, NameFieldTakesDeleteAndCommitsANumberOnEnter) {
     EXPECT_TRUE(w.LedSignal->hasFocus());
     EXPECT_EQ(w.mReset->shortcut(), QKeySequence(Qt::Key_Delete));
     EXPECT_EQ(w.seStartN->value(), 12);
+    EXPECT_EQ(w.editStartN->text(), QString()) << "the number is not the run's name too";
 
     w.mStart->trigger();
-    EXPECT_EQ(w.protocolLines().constFirst(), QStringLiteral("     Nr. : 12 12"));
+    EXPECT_EQ(w.protocolLines().constFirst(), QStringLiteral("     Nr. : 12 "));
 }
 
 TEST_F(RunControllerTest, NumberTypedInTheNameFieldCountsWhenStartComesStraightAway) {
@@ -304,7 +305,7 @@ TEST_F(RunControllerTest, NumberTypedInTheNameFieldCountsWhenStartComesStraightA
     QTest::keyClicks(w.editStartN, QStringLiteral("12"));
     // START disables the focused field, which ends the entry before the number line.
     QTest::keyClick(w.editStartN, Qt::Key_S, Qt::AltModifier);
-    EXPECT_EQ(w.protocolLines().constFirst(), QStringLiteral("     Nr. : 12 12"));
+    EXPECT_EQ(w.protocolLines().constFirst(), QStringLiteral("     Nr. : 12 "));
     EXPECT_EQ(w.mReset->shortcut(), QKeySequence(Qt::Key_Delete));
 }
 
@@ -473,5 +474,5 @@ TEST_F(RunControllerTest, NumberTypedInTheNameFieldIsAppliedOnce) {
     EXPECT_EQ(w.seStartN->value(), 34) << "leaving the untouched field takes nothing back";
     w.mStart->trigger();
     EXPECT_EQ(w.protocolLines().filter(QStringLiteral("Nr. :")).constLast(),
-              QStringLiteral("     Nr. : 34 33"));
+              QStringLiteral("     Nr. : 34 "));
 }

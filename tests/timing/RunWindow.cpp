@@ -50,6 +50,7 @@ RunWindow::RunWindow() {
     editStartN = new QLineEdit(&window);
     editStartN->setGeometry(200, 3, 290, 30);
     editStartN->setFocusPolicy(Qt::ClickFocus);
+    LabelNameInProtocol = new QLabel(editStartN);
     bCFG = new QPushButton(QStringLiteral("Einstellungen"), &window);
     LedSignal = new TLed(&window);
     LedSignal->setFocusPolicy(Qt::ClickFocus);
@@ -79,6 +80,7 @@ RunWindow::RunWindow() {
                                .mReset = mReset,
                                .editStartN = editStartN,
                                .seStartN = seStartN,
+                               .LabelNameInProtocol = LabelNameInProtocol,
                                .bCFG = bCFG,
                                .LedSignal = LedSignal,
                                .Clock = Clock,

@@ -50,6 +50,7 @@ public:
     TBitBtnWithColor *bSTART, *bLAP, *bSTOP, *bRESET;
     QAction *mStart, *mLAP, *mStop, *mReset, *Drucker1;
     QLineEdit* editStartN;
+    QLabel* LabelNameInProtocol;
     QSpinBox* seStartN;
     QPushButton* bCFG;
     TLed* LedSignal;
