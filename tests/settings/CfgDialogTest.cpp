@@ -221,14 +221,24 @@ TEST_F(CfgDialogTest, PortListNamesTheDeviceBehindEachPort) {
         << "the closed list names the port";
 }
 
-TEST_F(CfgDialogTest, StoredPortMissingAtStartUpSelectsNoEntry) {
+// The stored port's adapter was missing at start-up: the port is listed in its place,
+// marked missing and chosen, so that confirming keeps it.
+TEST_F(CfgDialogTest, StoredPortMissingAtStartUpIsListedAsMissingAndChosen) {
     Settings settings;
     settings.Port = 2;
     dialog().Fill(settings, 0);
-    EXPECT_EQ(ui().cbPort->currentIndex(), -1);
+    const QComboBox& cbPort = *ui().cbPort;
+    ASSERT_EQ(cbPort.count(), 4);
+    EXPECT_EQ(cbPort.itemText(2), QStringLiteral("COM2"));
+    EXPECT_EQ(cbPort.currentIndex(), 2);
+    EXPECT_EQ(cbPort.model()->index(2, PortList::DescriptionColumn).data().toString(),
+              QStringLiteral("nicht vorhanden"));
     EXPECT_TRUE(ui().cbAlg->isEnabled());
-    EXPECT_EQ(dialog().chosenPort(), 0) << "confirming then gives no light barrier";
+    EXPECT_EQ(dialog().chosenPort(), 2) << "confirming keeps the light barrier's port";
     EXPECT_FALSE(dialog().portChoiceChanged());
+
+    dialog().Fill(settings, 0);
+    EXPECT_EQ(cbPort.count(), 4) << "listed once";
 }
 
 TEST_F(CfgDialogTest, StoredValuesOutsideTheListsSelectNothing) {
