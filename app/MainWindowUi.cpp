@@ -229,6 +229,8 @@ void MainWindowUi::setupRunPanel(QWidget* parent) {
     LabelNameInProtocol->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LabelNameInProtocol->setTextFormat(Qt::PlainText);
     setColorRole(LabelNameInProtocol, QPalette::WindowText, QColor(170, 0, 0));
+    // A child takes its parent's foreground role, the field's text colour, unless told.
+    LabelNameInProtocol->setForegroundRole(QPalette::WindowText);
     LabelNameInProtocol->hide();
 
     Label9 = makeLabel(parent, QStringLiteral("Signal:"), {34, 35}, true);
