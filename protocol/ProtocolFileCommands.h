@@ -46,6 +46,8 @@ class ProtocolFileCommands final : public QObject {
 public:
     // A file larger than this is hardly a protocol; it is opened only when confirmed.
     static constexpr qint64 largestPlainProtocol = 50 * 1024 * 1024;
+    // Nor is one larger than this ever read: the pane would take gigabytes for it.
+    static constexpr qint64 largestOpenedProtocol = 100 * 1024 * 1024;
 
     ProtocolFileCommands(QWidget& window, const ProtocolFileControls& controls,
                          ProtocolPane& protocol, ProtocolCommandState& commandState,

@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Errors.h"
+#include "platform/RegularFile.h"
 #include "platform/registry/RegistryFile.h"
 
 #include <QDir>
@@ -57,8 +58,8 @@ QString fileOfKeyNames(const QString& root, const QStringList& names) {
 
 // Lines that cannot be read are named on standard error, once, when the key is read.
 RegistryFile::Parsed readKeyFile(const QString& fileName, const QString& keyName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    RegularFile file(fileName);
+    if (!file.open()) {
         note(fileName, file.errorString());
         return {};
     }
@@ -69,7 +70,7 @@ RegistryFile::Parsed readKeyFile(const QString& fileName, const QString& keyName
         qsizetype cut = bytes.lastIndexOf('\n') + 1;
         if (bytes.startsWith("\xFF\xFE") && cut % 2 != 0)
             ++cut; // the second byte of a UTF-16 line feed
-        tail = bytes.mid(cut) + file.readAll();
+        tail = bytes.mid(cut) + file.read(file.size());
         bytes.truncate(cut);
         note(fileName, QStringLiteral("larger than %1 bytes; only the first %1 bytes are read")
                            .arg(largestKeyFile));

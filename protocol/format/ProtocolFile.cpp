@@ -1,18 +1,29 @@
 #include "protocol/format/ProtocolFile.h"
 
-#include "platform/Errors.h"
+#include "platform/RegularFile.h"
 #include "platform/SystemErrorText.h"
 #include "platform/Windows1252.h"
 
 #include <QDir>
-#include <QFile>
+#include <QLocale>
 
 namespace {
 
+QString messageFor(const QString& path, const QString& reason) {
+    return QDir::toNativeSeparators(path) + QStringLiteral(": ") +
+           SystemErrorText::germanReason(reason);
+}
+
 [[noreturn]] void throwFileError(const QString& path, const QString& reason) {
-    const QString message = QDir::toNativeSeparators(path) + QStringLiteral(": ") +
-                            SystemErrorText::germanReason(reason);
-    throw EFileError(message.toLocal8Bit().toStdString());
+    throw EFileError(messageFor(path, reason).toLocal8Bit().toStdString());
+}
+
+[[noreturn]] void throwTooLarge(const QString& path, qint64 largestBytes) {
+    const QString reason =
+        QStringLiteral("Die Datei ist größer als %1")
+            .arg(QLocale(QLocale::German)
+                     .formattedDataSize(largestBytes, 0, QLocale::DataSizeTraditionalFormat));
+    throw ProtocolFile::ETooLarge(messageFor(path, reason).toLocal8Bit().toStdString());
 }
 
 } // namespace
@@ -36,13 +47,18 @@ QStringList splitLines(const QString& text) {
     return lines;
 }
 
-QStringList read(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+QStringList read(const QString& path, qint64 largestBytes) {
+    RegularFile file(path);
+    if (!file.open())
         throwFileError(path, file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    if (file.size() > largestBytes)
+        throwTooLarge(path, largestBytes);
+    // One byte more than allowed tells a file that grew since it was opened.
+    const QByteArray bytes = file.read(largestBytes + 1);
+    if (!file.errorString().isEmpty())
         throwFileError(path, file.errorString());
+    if (bytes.size() > largestBytes)
+        throwTooLarge(path, largestBytes);
     return splitLines(Windows1252::decode(bytes));
 }
 

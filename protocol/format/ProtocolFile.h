@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/AtomicFile.h"
+#include "platform/Errors.h"
 
 #include <QByteArray>
 #include <QString>
@@ -15,8 +16,17 @@ namespace ProtocolFile {
 // last line may lack its break. Text that ends with a break has no empty line after it.
 QStringList splitLines(const QString& text);
 
-// Reads a file's lines. Throws EFileError naming the file, with the system's reason.
-QStringList read(const QString& path);
+// A file larger than its reader takes; nothing of it was read.
+class ETooLarge : public EFileError {
+public:
+    using EFileError::EFileError;
+};
+
+// Reads the lines of a regular file of at most largestBytes bytes. Throws ETooLarge
+// for a larger one, and EFileError, naming the file with the system's reason, for a
+// file that cannot be read or is no regular file (a named pipe or a device is never
+// opened: see RegularFile).
+QStringList read(const QString& path, qint64 largestBytes);
 
 // The file's bytes for the lines: each line ended by CR LF, in Windows-1252; a
 // letter that the code page cannot hold is written as its closest letter without the

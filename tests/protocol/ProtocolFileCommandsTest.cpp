@@ -4,6 +4,7 @@
 #include "protocol/ProtocolBackup.h"
 #include "support/ErrorReportRecorder.h"
 #include "support/FileBytes.h"
+#include "support/NamedPipe.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -116,6 +117,50 @@ TEST_F(FileCommands, FileOverFiftyMegabytesIsOpenedOnlyWhenConfirmed) {
     window->ui().sbLoad->click();
     EXPECT_EQ(questions,
               QStringList{QStringLiteral("Die Datei ist größer als 50 MB. Trotzdem öffnen?")});
+    EXPECT_EQ(paneLines(), protocol);
+}
+
+TEST_F(FileCommands, APipeOrADeviceIsRefusedAtOnceAndTheWindowGoesOn) {
+    const NamedPipe pipe(documents() + QStringLiteral("pipe.txt"));
+    ASSERT_TRUE(pipe.created());
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), documents() + QStringLiteral("zero.txt")));
+    struct RefusalCase {
+        const char* name;
+        const char* reason;
+    };
+    for (const RefusalCase c : {RefusalCase{"pipe.txt", "Ist eine benannte Pipe"},
+                                RefusalCase{"zero.txt", "Ist ein Gerät"}}) {
+        SCOPED_TRACE(c.name);
+        ErrorReportRecorder errors;
+        const QString path = documents() + QString::fromLatin1(c.name);
+        whenModalShows<QFileDialog>([path](QFileDialog& dialog) {
+            typeFileName(dialog, path);
+            acceptFileDialog(dialog);
+        });
+        QTest::mouseClick(window->ui().sbLoad, Qt::LeftButton);
+        EXPECT_EQ(errors.messages, QStringList{QDir::toNativeSeparators(path) +
+                                               QStringLiteral(": ") + QString::fromUtf8(c.reason) +
+                                               QStringLiteral(", keine gewöhnliche Datei")});
+        EXPECT_EQ(paneLines(), protocol);
+    }
+    EXPECT_FALSE(pipe.wasOpened());
+}
+
+TEST_F(FileCommands, AFileBeyondTheLargestThatIsReadIsRefusedAfterTheQuestion) {
+    const QString path = documents() + QStringLiteral("riesig.txt");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(ProtocolFileCommands::largestOpenedProtocol + 1)); // sparse
+    file.close();
+
+    ErrorReportRecorder errors;
+    chooseInFileDialog(path);
+    answerQuestion(true);
+    QTest::mouseClick(window->ui().sbLoad, Qt::LeftButton);
+    EXPECT_EQ(questions,
+              QStringList{QStringLiteral("Die Datei ist größer als 50 MB. Trotzdem öffnen?")});
+    EXPECT_EQ(errors.messages, QStringList{QDir::toNativeSeparators(path) +
+                                           QStringLiteral(": Die Datei ist größer als 100 MB")});
     EXPECT_EQ(paneLines(), protocol);
 }
 

@@ -82,7 +82,8 @@ TEST_F(RunControllerTest, WorkedExampleWritesEveryLineAndKeepsTheBackupInStep) {
                                  QStringLiteral("H  Start : 00:00.00,00   9:05.03")};
     EXPECT_EQ(w.protocolLines(), startLines);
     w.backup->WaitForBackup();
-    EXPECT_EQ(ProtocolFile::read(backupFile), startLines) << "START writes the backup at once";
+    EXPECT_EQ(ProtocolFile::read(backupFile, BackupFile::largestBytes), startLines)
+        << "START writes the backup at once";
 
     afterStart(65430);
     QMetaObject::invokeMethod(w.Clock, "timeout"); // as the running clock does every 10 ms
@@ -107,7 +108,7 @@ TEST_F(RunControllerTest, WorkedExampleWritesEveryLineAndKeepsTheBackupInStep) {
                      };
     EXPECT_EQ(w.protocolLines(), runLines);
     w.backup->WaitForBackup();
-    EXPECT_EQ(ProtocolFile::read(backupFile), runLines);
+    EXPECT_EQ(ProtocolFile::read(backupFile, BackupFile::largestBytes), runLines);
 
     w.mReset->trigger();
     EXPECT_EQ(w.protocolLines(), runLines + QStringList{QString()});

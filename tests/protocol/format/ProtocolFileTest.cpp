@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 #include "support/FileBytes.h"
+#include "support/NamedPipe.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -9,6 +10,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// More than any file of these tests holds.
+constexpr qint64 anySize = 1024 * 1024;
 
 struct SplitCase {
     const char* text;
@@ -53,7 +57,7 @@ TEST_F(ProtocolFileTest, ReadsTheSameLinesWhateverTheLineEnds) {
     for (const char* lineEnd : {"\r\n", "\n", "\r"}) {
         const QByteArray end(lineEnd);
         writeBytes(path, "1 Start 9.05,03" + end + specialBytes + end + end + "Ende" + end);
-        EXPECT_EQ(ProtocolFile::read(path), expected)
+        EXPECT_EQ(ProtocolFile::read(path, anySize), expected)
             << "line end: " << end.toPercentEncoding().constData();
     }
 }
@@ -61,7 +65,7 @@ TEST_F(ProtocolFileTest, ReadsTheSameLinesWhateverTheLineEnds) {
 TEST_F(ProtocolFileTest, WritesWindows1252WithCrLfAfterEveryLine) {
     ProtocolFile::write(path, {specialText, QString(), QStringLiteral("Ω!")});
     EXPECT_EQ(readBytes(path), specialBytes + "\r\n\r\n?!\r\n");
-    EXPECT_EQ(ProtocolFile::read(path),
+    EXPECT_EQ(ProtocolFile::read(path, anySize),
               QStringList({specialText, QString(), QStringLiteral("?!")}));
 }
 
@@ -70,12 +74,12 @@ TEST_F(ProtocolFileTest, WritingNoLinesLeavesAnEmptyFile) {
     ProtocolFile::write(path, {});
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_EQ(readBytes(path), QByteArray());
-    EXPECT_EQ(ProtocolFile::read(path), QStringList());
+    EXPECT_EQ(ProtocolFile::read(path, anySize), QStringList());
 }
 
 TEST_F(ProtocolFileTest, ReadingAMissingFileNamesItAndGivesTheSystemsReason) {
     try {
-        ProtocolFile::read(path);
+        ProtocolFile::read(path, anySize);
         FAIL() << "no error";
     } catch (const EFileError& error) {
         const QString message = QString::fromLocal8Bit(error.what());
@@ -83,6 +87,37 @@ TEST_F(ProtocolFileTest, ReadingAMissingFileNamesItAndGivesTheSystemsReason) {
         EXPECT_TRUE(message.contains(QStringLiteral("Datei oder Verzeichnis nicht gefunden")))
             << message.toStdString();
     }
+}
+
+TEST_F(ProtocolFileTest, ReadsUpToItsLimitAndNothingOfALargerFile) {
+    const QByteArray line = "H  Split :     1.05,43   1.    0,00\r\n";
+    const qint64 limit = 100 * line.size();
+    writeBytes(path, line.repeated(100));
+    EXPECT_EQ(ProtocolFile::read(path, limit).size(), 100);
+
+    writeBytes(path, line.repeated(100) + "x");
+    try {
+        ProtocolFile::read(path, limit);
+        FAIL() << "read beyond the limit";
+    } catch (const ProtocolFile::ETooLarge& error) {
+        const QString message = QString::fromLocal8Bit(error.what());
+        EXPECT_TRUE(message.startsWith(QDir::toNativeSeparators(path))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("größer als 4 kB"))) << message.toStdString();
+    }
+}
+
+TEST_F(ProtocolFileTest, APipeInTheFilesPlaceIsNamedAndNeverWaitedFor) {
+    const NamedPipe pipe(path);
+    ASSERT_TRUE(pipe.created());
+    try {
+        ProtocolFile::read(path, anySize);
+        FAIL() << "a pipe read as a protocol";
+    } catch (const EFileError& error) {
+        EXPECT_EQ(QString::fromLocal8Bit(error.what()),
+                  QDir::toNativeSeparators(path) +
+                      QStringLiteral(": Ist eine benannte Pipe, keine gewöhnliche Datei"));
+    }
+    EXPECT_FALSE(pipe.wasOpened());
 }
 
 TEST_F(ProtocolFileTest, WriteFailuresNameTheFileAndGiveTheReason) {
@@ -138,13 +173,13 @@ TEST_F(ProtocolFileTest, ACrashDuringTheWriteLeavesTheOldFileWhole) {
 
     // Without the crash the same write does replace the file.
     ProtocolFile::write(path, replacement);
-    EXPECT_EQ(ProtocolFile::read(path), replacement);
+    EXPECT_EQ(ProtocolFile::read(path, anySize), replacement);
 }
 
 TEST_F(ProtocolFileTest, TheUndefinedBytesOfTheCodePageSurviveASave) {
     const QByteArray bytes = "Name \x81\x8D\x8F\x90\x9D\r\n";
     writeBytes(path, bytes);
-    ProtocolFile::write(path, ProtocolFile::read(path));
+    ProtocolFile::write(path, ProtocolFile::read(path, anySize));
     EXPECT_EQ(readBytes(path), bytes);
 }
 
