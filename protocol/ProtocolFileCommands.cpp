@@ -77,7 +77,7 @@ void ProtocolFileCommands::wire() {
 void ProtocolFileCommands::sbCLSClick() {
     if (!ask_(QStringLiteral("Zeitenprotokoll  löschen?"), QuestionFocus::Unchanged))
         return;
-    controls_.Memo1->clear();
+    protocol_.setLines({});
     commandState_.update();
 }
 
@@ -134,7 +134,7 @@ std::optional<QStringList> ProtocolFileCommands::readProtocol(const QString& pat
         !ask_(QStringLiteral("Die Datei ist größer als 50 MB. Trotzdem öffnen?"),
               QuestionFocus::No))
         return std::nullopt;
-    QStringList lines = ProtocolFile::read(path);
+    QStringList lines = ProtocolFile::read(path, largestOpenedProtocol);
     if (holdsNulCharacters(lines) &&
         !ask_(QStringLiteral("Die Datei ist keine Textdatei. Trotzdem öffnen?"), QuestionFocus::No))
         return std::nullopt;

@@ -7,9 +7,10 @@
 #include <QTextDocument>
 
 ProtocolPane::ProtocolPane(QPlainTextEdit& memo, QObject* parent)
-    : QObject(parent), Memo1(memo), text_(*memo.document()) {}
+    : QObject(parent), Memo1(memo), text_(*memo.document()), undo_(memo, text_) {}
 
 void ProtocolPane::AddProtocolLine(const QString& text) {
+    const ProtocolUndo::ProgramEdit programEdit(undo_);
     QScrollBar* const scrollBar = Memo1.verticalScrollBar();
     // A view at the end follows the protocol wherever the operator's caret is; one that
     // was scrolled back moves on by one line.
@@ -37,11 +38,12 @@ QStringList ProtocolPane::lines() const {
 }
 
 void ProtocolPane::setLines(const QStringList& newLines) {
-    if (newLines.isEmpty()) {
+    const ProtocolUndo::ProgramEdit programEdit(undo_);
+    undo_.clear();
+    if (newLines.isEmpty())
         Memo1.clear();
-        return;
-    }
-    Memo1.setPlainText(newLines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    else
+        Memo1.setPlainText(newLines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
 }
 
 void ProtocolPane::setLinesShowingEnd(const QStringList& newLines, int linesInView) {

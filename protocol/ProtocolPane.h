@@ -1,6 +1,7 @@
 #pragma once
 
 #include "protocol/ProtocolText.h"
+#include "protocol/ProtocolUndo.h"
 
 #include <QObject>
 #include <QString>
@@ -15,7 +16,8 @@ class QPlainTextEdit;
 // between the breaks; text after the last break is one more line (the user typed it),
 // an empty rest is none. So an empty pane has no line and a pane with one empty line
 // holds "\n": the two are told apart by the pane itself, whatever the user does to it
-// in between.
+// in between. The operator's undo never takes back what the program wrote (see
+// ProtocolUndo).
 class ProtocolPane final : public QObject {
     Q_OBJECT
 public:
@@ -27,13 +29,15 @@ public:
     QStringList lines() const;
     // The text as it stands, cheap to take; its lines may be split on another thread.
     ProtocolSnapshot snapshot() const { return text_.snapshot(); }
-    // Replaces the whole content; the view goes to the top.
+    // Replaces the whole content; the view goes to the top, the undo steps are gone.
     void setLines(const QStringList& lines);
     // Replaces the whole content with the last `linesInView` lines in view.
     void setLinesShowingEnd(const QStringList& lines, int linesInView);
 
     bool isEmpty() const;
     bool hasSelection() const;
+
+    ProtocolUndo& undo() { return undo_; }
 
 signals:
     // The program appended a line.
@@ -42,4 +46,5 @@ signals:
 private:
     QPlainTextEdit& Memo1;
     ProtocolText text_;
+    ProtocolUndo undo_;
 };

@@ -25,18 +25,40 @@ void ProtocolText::follow(int position, int charsRemoved, int charsAdded) {
     const qsizetype added = std::min<qsizetype>(charsAdded, documentSize - position);
     if (position < 0 || removed < 0 || added < 0 || size() - removed + added != documentSize) {
         resynchronise();
+        emit retaken();
         return;
     }
+    const QString removedText = textAt(position, removed);
     remove(position, removed);
     QTextCursor range(&document_);
     range.setPosition(position);
     range.setPosition(static_cast<int>(position + added), QTextCursor::KeepAnchor);
-    insert(position, range.selectedText());
+    const QString addedText = range.selectedText();
+    insert(position, addedText);
+    if (!removedText.isEmpty() || !addedText.isEmpty())
+        emit changed(position, removedText, addedText);
 }
 
 void ProtocolText::resynchronise() {
     pieces_.clear();
     insert(0, document_.toRawText());
+}
+
+QString ProtocolText::textAt(qsizetype position, qsizetype count) const {
+    QString text;
+    for (const QString& piece : pieces_) {
+        if (count <= 0)
+            break;
+        if (position >= piece.size()) {
+            position -= piece.size();
+            continue;
+        }
+        const qsizetype taken = std::min(count, piece.size() - position);
+        text += QStringView(piece).sliced(position, taken);
+        count -= taken;
+        position = 0;
+    }
+    return text;
 }
 
 void ProtocolText::remove(qsizetype position, qsizetype count) {

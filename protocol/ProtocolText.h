@@ -23,9 +23,18 @@ public:
 
     Snapshot snapshot() const { return pieces_; }
 
+signals:
+    // The document's text changed at position: `removed` gave way to `added`. Either
+    // may be empty.
+    void changed(qsizetype position, const QString& removed, const QString& added);
+    // The document changed in a way its notice did not describe; the text was taken
+    // afresh, and what changed is not known.
+    void retaken();
+
 private:
     void follow(int position, int charsRemoved, int charsAdded);
     void resynchronise();
+    QString textAt(qsizetype position, qsizetype count) const;
     void remove(qsizetype position, qsizetype count);
     void insert(qsizetype position, const QString& text);
     qsizetype size() const;

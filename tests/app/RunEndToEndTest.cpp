@@ -186,6 +186,29 @@ TEST_F(RunEndToEnd, RunClosedWhileGoingContinuesFromItsFirstStartAfterARestart) 
     EXPECT_FALSE(window->ui().sbRet->isVisible());
 }
 
+TEST_F(RunEndToEnd, UndoInThePaneNeverTakesBackARecordedTime) {
+    const MainWindowUi& ui = window->ui();
+    QTest::mouseClick(ui.bSTART, Qt::LeftButton);
+    passTime(65'430);
+    QTest::mouseClick(ui.bLAP, Qt::LeftButton);
+    passTime(64'570);
+    QTest::mouseClick(ui.bLAP, Qt::LeftButton);
+    QTest::mouseClick(ui.Memo1->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    ASSERT_TRUE(ui.Memo1->hasFocus());
+    QTest::keyClick(ui.Memo1, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(ui.Memo1, Qt::Key_Z, Qt::ControlModifier);
+    passTime(20'000);
+    QTest::mouseClick(ui.bSTOP, Qt::LeftButton);
+
+    EXPECT_EQ(backupFile(), windows1252Lines({
+                                "     Nr. : 1 ",
+                                "H  Start : 00:00.00,00   9:05.03",
+                                "H  Split :     1.05,43   1.    0,00",
+                                "H  Split :     2.10,00   2. 1.04,57",
+                                "H  Stopp :     2.30,00   3.   20,00",
+                            }));
+}
+
 TEST_F(RunEndToEnd, RefusedRecoveryIsOfferedAgainAfterTheNextRestart) {
     QTest::mouseClick(window->ui().bSTART, Qt::LeftButton);
     const std::optional<double> stamp = storedStamp();

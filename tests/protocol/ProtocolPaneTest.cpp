@@ -5,6 +5,7 @@
 #include "protocol/ProtocolCommandState.h"
 #include "support/ErrorReportRecorder.h"
 #include "support/FileBytes.h"
+#include "support/NamedPipe.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -175,6 +177,83 @@ TEST_F(ProtocolPaneTest, AnUnreadableBackupIsReportedAndKeptUnderATimeStampedNam
                     .hasMatch())
         << kept[0].toStdString();
     EXPECT_EQ(readBytes(folder.filePath(kept[0] + QStringLiteral("/inside"))), "x");
+}
+
+// The backup's folder without the backup, for a look at what was kept aside.
+QStringList keptAside(const QTemporaryDir& folder, const QString& word) {
+    return QDir(folder.path())
+        .entryList({QStringLiteral("Kronalt-Sicherungsdatei-") + word + QStringLiteral("-*.txt")},
+                   QDir::AllEntries | QDir::System);
+}
+
+TEST_F(ProtocolPaneTest, ABackupThatIsAPipeDoesNotHoldUpTheStartAndIsKeptAside) {
+    const NamedPipe pipe(backup.BackupFilePath());
+    ASSERT_TRUE(pipe.created());
+    backup.LoadBackupProtocol();
+    EXPECT_FALSE(pipe.wasOpened());
+    EXPECT_EQ(Memo1->toPlainText(), QString());
+    EXPECT_TRUE(backup.writer().failure().contains(QStringLiteral("benannte Pipe")))
+        << backup.writer().failure().toStdString();
+
+    pane.AddProtocolLine(QStringLiteral("1 Anna"));
+    backup.SaveBackupProtocol();
+    backup.WaitForBackup();
+    EXPECT_EQ(readBytes(backup.BackupFilePath()), "1 Anna\r\n");
+    const QStringList kept = keptAside(folder, QStringLiteral("unlesbar"));
+    ASSERT_EQ(kept.size(), 1);
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(folder.filePath(kept[0])).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+}
+
+TEST_F(ProtocolPaneTest, ABackupTooLargeForThePaneIsKeptAsideAndTheOperatorTold) {
+    const QByteArray line = "H  Split :     1.05,43   1.    0,00\r\n";
+    struct LargeCase {
+        const char* what;
+        QByteArray bytes;
+        const char* told;
+    };
+    const LargeCase cases[] = {
+        {"bytes", line.repeated(BackupFile::largestBytes / line.size() + 1), "(4,0 MB;"},
+        {"lines", QByteArray(BackupFile::mostLines + 1, '\n'), "60.001 Zeilen"},
+        {"line length", QByteArray(BackupFile::longestLine + 1, 'x'), "10.001 Zeichen"},
+    };
+    for (const LargeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(folder.path()).removeRecursively();
+        QDir().mkpath(folder.path());
+        writeBackup(c.bytes);
+        Memo1->clear();
+        backup.LoadBackupProtocol();
+        EXPECT_TRUE(pane.isEmpty());
+        const QString told = backup.writer().failure();
+        EXPECT_TRUE(told.contains(QStringLiteral("zu groß"))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QString::fromUtf8(c.told))) << told.toStdString();
+
+        pane.AddProtocolLine(QStringLiteral("1 Anna"));
+        backup.SaveBackupProtocol();
+        backup.WaitForBackup();
+        EXPECT_EQ(readBytes(backup.BackupFilePath()), "1 Anna\r\n");
+        const QStringList kept = keptAside(folder, QStringLiteral("zu-gross"));
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_EQ(readBytes(folder.filePath(kept[0])), c.bytes);
+        EXPECT_TRUE(backup.writer().failure().isEmpty());
+    }
+}
+
+TEST_F(ProtocolPaneTest, ABackupAtThePanesLimitsLoadsWhole) {
+    // As many of the longest lines as fit beside the most lines, empty lines up to the
+    // most lines, and one line that fills the largest size.
+    const qsizetype longLines =
+        (BackupFile::largestBytes - BackupFile::mostLines) / (BackupFile::longestLine + 1);
+    QByteArray bytes = (QByteArray(BackupFile::longestLine, 'x') + "\r\n").repeated(longLines);
+    bytes += QByteArray(BackupFile::mostLines - longLines - 1, '\n');
+    bytes += QByteArray(BackupFile::largestBytes - bytes.size() - 2, 'y') + "\r\n";
+    ASSERT_EQ(bytes.size(), BackupFile::largestBytes);
+    writeBackup(bytes);
+    backup.LoadBackupProtocol();
+    EXPECT_EQ(pane.lines().size(), BackupFile::mostLines);
+    EXPECT_TRUE(backup.writer().failure().isEmpty()) << backup.writer().failure().toStdString();
 }
 
 TEST_F(ProtocolPaneTest, ABackupThatIsALinkIsNeitherReadNorWrittenThrough) {
@@ -336,6 +415,76 @@ TEST_F(ProtocolPaneTest, LinesFollowEveryKindOfEdit) {
     pane.AddProtocolLine(QStringLiteral("neu"));
     many.append(QStringLiteral("neu"));
     EXPECT_EQ(pane.lines(), many);
+}
+
+void pressUndo(QWidget* pane, Qt::Key key = Qt::Key_Z,
+               Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
+    QTest::keyClick(pane, key, modifiers);
+}
+
+TEST_F(ProtocolPaneTest, UndoTakesBackTheOperatorsEditsButNeverALineTheProgramWrote) {
+    pane.AddProtocolLine(QStringLiteral("1 Anna"));
+    pane.AddProtocolLine(QStringLiteral("H Start"));
+    Memo1->setFocus();
+    Memo1->moveCursor(QTextCursor::Start);
+    QTest::keyClicks(Memo1, QStringLiteral("Nr. "));
+    pane.AddProtocolLine(QStringLiteral("H Split")); // the program goes on below the edit
+    const QStringList written{QStringLiteral("1 Anna"), QStringLiteral("H Start"),
+                              QStringLiteral("H Split")};
+    QStringList edited = written;
+    edited[0].prepend(QStringLiteral("Nr. "));
+    ASSERT_EQ(pane.lines(), edited);
+
+    pressUndo(Memo1);
+    EXPECT_EQ(pane.lines(), written) << "the typed word goes back as one";
+    for (int i = 0; i < 3; ++i)
+        pressUndo(Memo1);
+    EXPECT_EQ(pane.lines(), written) << "no line of the program goes back";
+
+    pressUndo(Memo1, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(pane.lines(), edited);
+    pressUndo(Memo1);
+    pressUndo(Memo1, Qt::Key_Y);
+    EXPECT_EQ(pane.lines(), edited);
+    backup.SaveBackupProtocol();
+    backup.WaitForBackup();
+    EXPECT_EQ(readBytes(backup.BackupFilePath()), "Nr. 1 Anna\r\nH Start\r\nH Split\r\n");
+}
+
+TEST_F(ProtocolPaneTest, TextTheOperatorDeletedComesBackBeforeTheLinesWrittenSince) {
+    pane.AddProtocolLine(QStringLiteral("1 Anna"));
+    pane.AddProtocolLine(QStringLiteral("H Start"));
+    Memo1->setFocus();
+    Memo1->selectAll();
+    QTest::keyClick(Memo1, Qt::Key_Delete);
+    ASSERT_TRUE(pane.isEmpty());
+    pane.AddProtocolLine(QStringLiteral("H Split"));
+
+    pressUndo(Memo1);
+    EXPECT_EQ(pane.lines(), QStringList({QStringLiteral("1 Anna"), QStringLiteral("H Start"),
+                                         QStringLiteral("H Split")}));
+    pressUndo(Memo1, Qt::Key_Y);
+    EXPECT_EQ(pane.lines(), QStringList{QStringLiteral("H Split")});
+}
+
+TEST_F(ProtocolPaneTest, TheUndoHistoryDoesNotGrowWithTheProtocol) {
+    for (int i = 0; i < 2000; ++i)
+        pane.AddProtocolLine(QStringLiteral("H  Split :     1.05,43   %1.    0,00").arg(i));
+    EXPECT_EQ(Memo1->document()->availableUndoSteps(), 0);
+    EXPECT_EQ(pane.undo().undoSteps(), 0u);
+
+    // The operator's own steps are kept up to a bound, and go with the protocol.
+    QTextCursor cursor(Memo1->document());
+    for (std::size_t i = 0; i < ProtocolUndo::mostSteps + 10; ++i) {
+        cursor.setPosition(static_cast<int>(i % 7) * 40);
+        cursor.insertText(QStringLiteral("x"));
+    }
+    EXPECT_EQ(pane.undo().undoSteps(), ProtocolUndo::mostSteps);
+    EXPECT_EQ(Memo1->document()->availableUndoSteps(), 0);
+    pane.setLines({QStringLiteral("neu")});
+    EXPECT_EQ(pane.undo().undoSteps(), 0u);
+    pressUndo(Memo1);
+    EXPECT_EQ(pane.lines(), QStringList{QStringLiteral("neu")});
 }
 
 } // namespace
