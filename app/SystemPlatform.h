@@ -27,6 +27,8 @@ public:
         return Platform{tickCounter_, wallClock_, location_,    shell_,
                         help_,        registry_,  serialPorts_, automation_};
     }
+    // The file that holds a settings key.
+    QString keyFile(const QString& keyPath) const { return registry_.fileOfKey(keyPath); }
 
 private:
     SystemTickCounter tickCounter_;

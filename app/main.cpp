@@ -5,6 +5,8 @@
 #include "app/SystemPlatform.h"
 #include "app/TFormMain.h"
 #include "protocol/BackupFileLock.h"
+#include "protocol/ProtocolBackup.h"
+#include "settings/SettingsStore.h"
 
 #include <QFileInfo>
 #include <QtGlobal>
@@ -33,10 +35,13 @@ int main(int argc, char** argv) {
     if (const QString warning = commandLine.warningAfterQt(app.arguments()); !warning.isEmpty())
         std::fputs(warning.toLocal8Bit().constData(), stderr);
     SystemPlatform system;
-    const auto backupLock = LockBackupFileOrTell(system.platform().location);
+    const ApplicationLocation& location = system.platform().location;
+    const auto backupLock = LockBackupFileOrTell(location);
     if (!backupLock)
         return 1;
+    RemoveLeftoversOfKilledWrites(location, system.keyFile(SettingsKeyPath(location.baseName())));
     TFormMain FormMain(system.platform());
+    FormMain.backup().writeUnder(*backupLock);
     FormMain.show();
     return app.exec();
 }

@@ -5,8 +5,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,16 +24,43 @@ namespace {
     fail(path, SystemErrorText::german(error));
 }
 
-// Closes the descriptor and removes the temporary file unless it was renamed.
+QString temporaryPrefix(const QString& target) {
+    return QFileInfo(target).path() + QStringLiteral("/.") + QFileInfo(target).fileName() + u'.';
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether the descriptor's file is still the one at name: a leftover being removed
+// by a start-up at that moment is not.
+bool isInPlace(int descriptor, const char* name) {
+    struct stat held {};
+    struct stat atName {};
+    return ::fstat(descriptor, &held) == 0 && ::lstat(name, &atName) == 0 && sameFile(held, atName);
+}
+
+// Closes the descriptor and removes the temporary file unless it was renamed. Holds
+// the file locked while it lives, which tells it from a killed write's leftover.
 class TemporaryFile {
 public:
-    explicit TemporaryFile(const QString& target)
-        : name_(QFile::encodeName(QFileInfo(target).path() + QStringLiteral("/.") +
-                                  QFileInfo(target).fileName() + QStringLiteral(".XXXXXX"))) {
-        // mkostemp creates the file exclusively, so it never opens through a link.
-        descriptor_ = ::mkostemp(name_.data(), O_CLOEXEC);
-        if (descriptor_ < 0)
-            failWithErrno(target, errno);
+    explicit TemporaryFile(const QString& target) {
+        for (;;) {
+            name_ = QFile::encodeName(temporaryPrefix(target) + QStringLiteral("XXXXXX"));
+            // mkostemp creates the file exclusively, so it never opens through a link.
+            descriptor_ = ::mkostemp(name_.data(), O_CLOEXEC);
+            if (descriptor_ < 0)
+                failWithErrno(target, errno);
+            // A file system without such locks leaves the file unlocked; the removal
+            // of leftovers then leaves it alone, as it cannot lock it either.
+            const bool locked = ::flock(descriptor_, LOCK_EX | LOCK_NB) == 0;
+            if (!locked && errno != EWOULDBLOCK)
+                return;
+            if (locked && isInPlace(descriptor_, name_.constData()))
+                return;
+            ::close(descriptor_); // taken for a leftover between its creation and the lock
+            descriptor_ = -1;
+        }
     }
     ~TemporaryFile() {
         if (descriptor_ >= 0)
@@ -102,6 +131,35 @@ namespace AtomicFile {
 bool isSymbolicLink(const QString& path) {
     struct stat status {};
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
+int removeLeftovers(const QString& path) {
+    const QFileInfo target(path);
+    const QRegularExpression pattern(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(u'.' + target.fileName() + u'.') +
+        QStringLiteral("[A-Za-z0-9]{6}")));
+    const QStringList names = QDir(target.path())
+                                  .entryList({u'.' + target.fileName() + QStringLiteral(".??????")},
+                                             QDir::Files | QDir::System | QDir::Hidden);
+    int removed = 0;
+    for (const QString& name : names) {
+        if (!pattern.match(name).hasMatch())
+            continue;
+        const QByteArray file = QFile::encodeName(target.path() + u'/' + name);
+        const int descriptor =
+            ::open(file.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (descriptor < 0)
+            continue;
+        struct stat status {};
+        // A live writer holds its file locked; the lock is held here until the file is
+        // gone, so that no writer can take it meanwhile.
+        if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+            status.st_uid == ::geteuid() && ::flock(descriptor, LOCK_EX | LOCK_NB) == 0 &&
+            isInPlace(descriptor, file.constData()) && ::unlink(file.constData()) == 0)
+            ++removed;
+        ::close(descriptor);
+    }
+    return removed;
 }
 
 void replace(const QString& requestedPath, const QByteArray& contents, Links links,

@@ -9,6 +9,10 @@
 // that a crash or a power cut at any instant leaves either the old file or the new
 // one, never a truncated one. Failures throw EFileError naming the file, with the
 // system's reason; the old file is then untouched and no temporary file is left.
+//
+// The temporary file of "dir/name" is "dir/.name.XXXXXX" (six letters or digits). Its
+// writer holds a lock on it (flock) until it is renamed or removed, so a temporary file
+// that nobody holds is what a killed write left behind.
 namespace AtomicFile {
 
 // What to do when the file's place holds a symbolic link.
@@ -29,5 +33,10 @@ void replace(const QString& path, const QByteArray& contents, Links links,
 
 // Whether the path names a symbolic link (dangling or not).
 bool isSymbolicLink(const QString& path);
+
+// Removes the temporary files of path that killed writes left behind: only files of
+// that name pattern, beside path, of this user, and only those no live writer holds.
+// Returns how many were removed.
+int removeLeftovers(const QString& path);
 
 } // namespace AtomicFile

@@ -31,6 +31,9 @@ public:
     void FinishBackup();
     // Waits until every backup handed over so far is on disk (or has failed).
     void WaitForBackup();
+    // From now on every write holds the lock beside the backup file first (see
+    // BackupFileLock::holdBesideBackup); the lock outlives this object.
+    void writeUnder(BackupFileLock& lock) { file_.writeUnder(lock); }
     // The writer, whose failureChanged signal carries the status line's text.
     BackupWriter& writer() { return *writer_; }
 

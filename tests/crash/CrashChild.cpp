@@ -1,22 +1,28 @@
 // The real main window on a folder of its own, with a fake tick counter and a fake
 // serial device, for the crash test. "race <folder> <seed> <commands>" times a
 // scripted race and ends the program regularly; the test kills it at a random
-// instant. "check <folder>" then starts the program on the same folder and checks
-// that the backup holds a whole protocol the pane had at some moment and that the
-// key file reads. Every protocol the pane has is logged (as a hash of its file
-// bytes) before it can reach the backup.
+// instant. "race-large-key ..." does the same with a key file of nearly a megabyte,
+// whose every write takes a while. "check <folder>" then starts the program on the
+// same folder and checks that the backup holds a whole protocol the pane had at some
+// moment, that the key file reads, and that no temporary file of a killed write
+// outlives the start; it prints how many there were. Every protocol the pane has is
+// logged (as a hash of its file bytes) before it can reach the backup.
 #include "app/KronaltApplication.h"
 #include "app/SingleInstance.h"
 #include "app/TFormMain.h"
 #include "platform/registry/FileRegistry.h"
 #include "platform/registry/RegistryFile.h"
+#include "platform/registry/RegistryValues.h"
 #include "protocol/BackupFileLock.h"
+#include "protocol/ProtocolBackup.h"
 #include "protocol/ProtocolPane.h"
 #include "protocol/format/ProtocolFile.h"
 #include "settings/SettingsStore.h"
 #include "support/FakePlatform.h"
+#include "support/FileBytes.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTextDocument>
@@ -70,13 +76,44 @@ struct Program {
     RecordingAutomation automation;
 };
 
-int race(const QString& folder, quint32 seed, int commands) {
+const QString keyPath = QStringLiteral("\\Software\\Kronalt");
+const QString keyName = QStringLiteral("HKEY_CURRENT_USER\\Software\\Kronalt");
+
+// Nearly a megabyte of values besides the port, all written back at every write.
+void makeLargeKeyFile(const QString& keyFile) {
+    if (QFile::exists(keyFile))
+        return;
+    RegistryValues values;
+    values.set(RegistryValue::dword(QStringLiteral("Port"), 1));
+    for (int i = 0; i < 36'000; ++i)
+        values.set(RegistryValue::dword(QStringLiteral("Notiz%1").arg(i, 5, 10, QLatin1Char('0')),
+                                        std::uint32_t(i)));
+    QDir().mkpath(QFileInfo(keyFile).path());
+    if (!writeBytes(keyFile, RegistryFile::format(keyName, values)))
+        std::abort();
+}
+
+// The temporary files of writes to the file, by AtomicFile's name pattern.
+QStringList temporaryFilesOf(const QString& path) {
+    const QFileInfo file(path);
+    return QDir(file.path())
+        .entryList({u'.' + file.fileName() + QStringLiteral(".??????")},
+                   QDir::Files | QDir::Hidden | QDir::System);
+}
+
+int race(const QString& folder, quint32 seed, int commands, bool largeKey) {
     Program program(folder);
+    const QString keyFile = program.registry.fileOfKey(keyPath);
+    if (largeKey)
+        makeLargeKeyFile(keyFile);
+    // The program's own start: lock, leftovers, window.
     const auto lock = LockBackupFileOrTell(program.location);
     if (!lock)
         return 3;
+    RemoveLeftoversOfKilledWrites(program.location, keyFile);
     const QString logPath = folder + QStringLiteral("/states.log");
     TFormMain window(program.platform());
+    window.backup().writeUnder(*lock);
     window.show();
     ProtocolPane& pane = window.protocol();
     const auto logPane = [&] { logState(logPath, ProtocolFile::encode(pane.lines())); };
@@ -132,20 +169,28 @@ int check(const QString& folder) {
                    1;
     }
     Program program(folder);
-    const QString keyFile = program.registry.fileOfKey(QStringLiteral("\\Software\\Kronalt"));
+    const QString keyFile = program.registry.fileOfKey(keyPath);
     QFile key(keyFile);
     if (key.exists()) {
         if (!key.open(QIODevice::ReadOnly))
             return std::fprintf(stderr, "key file unreadable\n"), 1;
-        const auto parsed = RegistryFile::parse(
-            key.readAll(), QStringLiteral("HKEY_CURRENT_USER\\Software\\Kronalt"));
+        const auto parsed = RegistryFile::parse(key.readAll(), keyName);
         if (!parsed.skipped.isEmpty() || parsed.values.find(u"Port") == nullptr)
             return std::fprintf(stderr, "key file does not read\n"), 1;
     }
-    // The program itself starts on the folder: the dead instance's lock is taken over.
+    // The program itself starts on the folder: the dead instance's lock is taken over,
+    // and what its killed writes left is removed.
+    const QStringList leftovers = temporaryFilesOf(backupPath) + temporaryFilesOf(keyFile);
     const auto lock = LockBackupFileOrTell(program.location);
     if (!lock)
         return std::fprintf(stderr, "lock of the killed instance not taken over\n"), 1;
+    RemoveLeftoversOfKilledWrites(program.location, keyFile);
+    if (const QStringList left = temporaryFilesOf(backupPath) + temporaryFilesOf(keyFile);
+        !left.isEmpty())
+        return std::fprintf(stderr, "temporary files outlive the start: %s\n",
+                            qPrintable(left.join(u' '))),
+               1;
+    std::printf("leftovers %lld\n", static_cast<long long>(leftovers.size()));
     return 0;
 }
 
@@ -156,10 +201,11 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     KronaltApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() == 5 && args[1] == u"race")
-        return race(args[2], args[3].toUInt(), args[4].toInt());
+    if (args.size() == 5 && (args[1] == u"race" || args[1] == u"race-large-key"))
+        return race(args[2], args[3].toUInt(), args[4].toInt(), args[1] == u"race-large-key");
     if (args.size() == 3 && args[1] == u"check")
         return check(args[2]);
-    std::fprintf(stderr, "usage: crash_child race <folder> <seed> <commands> | check <folder>\n");
+    std::fprintf(stderr, "usage: crash_child race|race-large-key <folder> <seed> <commands> | "
+                         "check <folder>\n");
     return 2;
 }
