@@ -1,9 +1,12 @@
 // The protocol pane at the size of a long day's timing: 50 000 lines.
+#include "protocol/BackupFile.h"
 #include "protocol/ProtocolBackup.h"
 #include "protocol/ProtocolCommandState.h"
 #include "protocol/ProtocolPane.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -84,3 +87,41 @@ void BM_LoadBackupProtocol(benchmark::State& state) {
 BENCHMARK(BM_LoadBackupProtocol)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// A backup at the pane's limits, in the shapes that cost the most: the most lines of
+// typical length up to the largest size (0), the most lines, all empty (1), the
+// largest size in the longest lines, the last 18 in view (2). Each must load in under
+// a second: a larger backup is kept aside at start.
+QByteArray backupAtTheLimit(int shape) {
+    const auto filled = [](const QByteArray& line, qsizetype count) {
+        return line.repeated(count);
+    };
+    switch (shape) {
+    case 0: {
+        const qsizetype length = BackupFile::largestBytes / BackupFile::mostLines - 2;
+        return filled(QByteArray(length, 'x') + "\r\n", BackupFile::mostLines);
+    }
+    case 1:
+        return QByteArray(BackupFile::mostLines, '\n');
+    default:
+        return filled(QByteArray(BackupFile::longestLine, 'x') + "\r\n",
+                      BackupFile::largestBytes / (BackupFile::longestLine + 2));
+    }
+}
+
+void BM_LoadBackupAtTheLimit(benchmark::State& state) {
+    PaneFixture fixture;
+    QFile file(fixture.backup.BackupFilePath());
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(backupAtTheLimit(static_cast<int>(state.range(0)))) < 0)
+        state.SkipWithError("backup not written");
+    file.close();
+    for (auto _ : state) {
+        state.PauseTiming();
+        fixture.pane.setLines({});
+        state.ResumeTiming();
+        fixture.backup.LoadBackupProtocol();
+        QCoreApplication::processEvents(); // until the pane has been painted
+    }
+}
+BENCHMARK(BM_LoadBackupAtTheLimit)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 // during its shutdown; after every kill a new instance on the same folder must find
 // a whole protocol that the pane had at some moment, and a key file that reads.
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -44,6 +45,50 @@ TEST(CrashTest, EveryKillLeavesAWholeProtocolAndAReadableKey) {
         if (HasFailure())
             return;
     }
+}
+
+// Whether a write of the key file is going: its temporary file is there.
+bool keyFileWriteGoing(const QString& folder) {
+    return !QDir(folder + QStringLiteral("/config/Software"))
+                .entryList({QStringLiteral(".Kronalt.reg.??????")},
+                           QDir::Files | QDir::Hidden | QDir::System)
+                .isEmpty();
+}
+
+// The program killed in the middle of writing a key file of nearly a megabyte (or,
+// should no write be seen, at a random instant): after every kill the next start
+// leaves no temporary file behind, and finds a whole backup and a key that reads.
+TEST(CrashTest, KillsDuringASlowKeyFileWriteLeaveNoTemporaryFileAfterARestart) {
+    QTemporaryDir folder;
+    QRandomGenerator random(20261217);
+    int leftovers = 0;
+    for (int kill = 0; kill < killCount(); ++kill) {
+        SCOPED_TRACE(kill);
+        QProcess racer;
+        racer.start(child(), {QStringLiteral("race-large-key"), folder.path(),
+                              QString::number(kill), QStringLiteral("100000")});
+        ASSERT_TRUE(racer.waitForStarted());
+        // Some writes go by first, so that the kill lands in any of them.
+        QThread::msleep(random.bounded(100, 600));
+        const QDeadlineTimer patience(5000);
+        while (!keyFileWriteGoing(folder.path()) && !patience.hasExpired())
+            QThread::usleep(200);
+        racer.kill();
+        racer.waitForFinished();
+
+        QProcess checker;
+        checker.start(child(), {QStringLiteral("check"), folder.path()});
+        ASSERT_TRUE(checker.waitForFinished(60'000));
+        EXPECT_EQ(checker.exitCode(), 0) << checker.readAllStandardError().toStdString();
+        if (HasFailure())
+            return;
+        leftovers += QString::fromLatin1(checker.readAllStandardOutput())
+                         .section(QLatin1Char(' '), 1)
+                         .trimmed()
+                         .toInt();
+    }
+    // Else no kill hit a write, and the test showed nothing.
+    EXPECT_GT(leftovers, 0);
 }
 
 } // namespace
