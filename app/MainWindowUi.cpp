@@ -335,6 +335,15 @@ void MainWindowUi::setupProtocolColumn(QWidget* parent) {
     LabelBackupStatus->setVisible(false);
     layout->addWidget(LabelBackupStatus);
 
+    // One line, no question: the operator can copy the file's name from it.
+    LabelProtocolKept = new QLabel(parent);
+    LabelProtocolKept->setObjectName(QStringLiteral("LabelProtocolKept"));
+    LabelProtocolKept->setWordWrap(true);
+    LabelProtocolKept->setTextFormat(Qt::PlainText);
+    LabelProtocolKept->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    LabelProtocolKept->setVisible(false);
+    layout->addWidget(LabelProtocolKept);
+
     PopupMenuProtokol = new QMenu(Memo1);
     Selectall1 = PopupMenuProtokol->addAction(QStringLiteral("Alles markieren"));
     mCut = PopupMenuProtokol->addAction(QStringLiteral("Ausschneiden"));

@@ -53,6 +53,8 @@ struct MainWindowUi {
     QLabel* LabelBackupStatus;
     // Which interrupted run can be resumed, while one can.
     QLabel* LabelResumable;
+    // Where the protocol that New or Open replaced was kept; hidden until then.
+    QLabel* LabelProtocolKept;
     QMenu* PopupMenuProtokol;
     QAction *Selectall1, *CopytoClipboard1, *mCut, *exportexcel1, *exporttoWord1;
     // Opens the results list; its key works everywhere in the window.

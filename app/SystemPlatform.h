@@ -17,7 +17,7 @@
 class SystemPlatform {
 public:
     SystemPlatform() {
-        registerWordBasic(automation_, shell_, location_);
+        registerWordBasic(automation_, shell_, location_, &ShowDesktopWarning);
         excel_.registerWith(automation_);
     }
     SystemPlatform(const SystemPlatform&) = delete;

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
+#include <algorithm>
 
 TFDlgYesNo::TFDlgYesNo(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FDlgYesNo"));
@@ -29,7 +30,20 @@ TFDlgYesNo::TFDlgYesNo(QWidget* parent) : QDialog(parent) {
     firstFocus_ = OKBtn;
 }
 
+// A question of more lines than the design's two pushes the buttons down, so that
+// what is at stake is read in full.
+void TFDlgYesNo::fitQuestion() {
+    constexpr int designLabelHeight = 33;
+    const int labelHeight = std::max(designLabelHeight, Label1->heightForWidth(Label1->width()));
+    const int growth = labelHeight - designLabelHeight;
+    Label1->resize(Label1->width(), labelHeight);
+    OKBtn->move(OKBtn->x(), 60 + growth);
+    CancelBtn->move(CancelBtn->x(), 60 + growth);
+    setFixedSize(222, 94 + growth);
+}
+
 void TFDlgYesNo::showEvent(QShowEvent* event) {
+    fitQuestion();
     if (parentWidget() != nullptr)
         move(parentWidget()->window()->geometry().center() - rect().center());
     firstFocus_->setFocus();

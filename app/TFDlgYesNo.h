@@ -32,5 +32,7 @@ public slots:
     void reject() override;
 
 private:
+    void fitQuestion();
+
     QPushButton* firstFocus_;
 };

@@ -4,6 +4,7 @@
 #include "app/KronaltApplication.h"
 #include "app/MenuKeyPrecedence.h"
 #include "app/PaneRunProtocol.h"
+#include "app/QuitQuestion.h"
 #include "app/SettingsCommand.h"
 #include "app/TFDlgYesNo.h"
 #include "comms/DeadTimeLock.h"
@@ -34,6 +35,7 @@
 #include "timing/TimeDisplay.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTextDocument>
@@ -172,8 +174,10 @@ void TFormMain::createFileCommands() {
                                      .sbSave = ui_.sbSave,
                                      .bDelete = ui_.bDelete,
                                  },
-                                 *protocol_, *protocolCommands_, *wordExport_, platform_.wallClock,
-                                 platform_.location.documentsFolder(), ask);
+                                 *protocol_, *backup_, *protocolCommands_, *wordExport_,
+                                 platform_.wallClock, platform_.location.documentsFolder(), ask);
+    connect(fileCommands_, &ProtocolFileCommands::protocolKeptAside, this,
+            &TFormMain::ShowProtocolKept);
     editCommands_ = new ProtocolEditCommands(
         ProtocolEditControls{
             .Memo1 = ui_.Memo1,
@@ -191,7 +195,8 @@ void TFormMain::exportexcel1Click() {
     runGuarded([this] { ExportProtocolToExcel(protocol_->lines(), platform_.automation, this); });
 }
 
-// Like the spreadsheet, the word processor never reports a failure: see WordExport.
+// A document that was not saved goes to the standard error report, as a text file
+// would.
 void TFormMain::exporttoWord1Click() {
     runGuarded([this] { wordExport_->bWordClick(protocol_->lines()); });
 }
@@ -301,6 +306,13 @@ void TFormMain::ShowBackupStatus(const QString& failure) {
     ui_.LabelBackupStatus->setVisible(!failure.isEmpty());
 }
 
+void TFormMain::ShowProtocolKept(const QString& path) {
+    const QString shown = QDir::toNativeSeparators(path);
+    ui_.LabelProtocolKept->setText(QStringLiteral("Bisheriges Protokoll aufbewahrt: ") + shown);
+    ui_.LabelProtocolKept->setToolTip(shown);
+    ui_.LabelProtocolKept->setVisible(true);
+}
+
 void TFormMain::TimerDateTimer() {
     ui_.PanelDate->setText(DatePanelText(platform_.wallClock.now()));
 }
@@ -323,14 +335,45 @@ void TFormMain::bExitClick() {
 }
 
 bool TFormMain::FormCloseQuery() {
-    FDlgYesNo->Label1->setText(QStringLiteral("Beenden?"));
-    if (!Clock->isActive() && ui_.Memo1->document()->isEmpty())
+    return askToQuit(quitQuestion());
+}
+
+QuitQuestion TFormMain::quitQuestion() const {
+    const bool running = run_->model().state() == RunState::Running;
+    return QuitQuestionFor(running ? std::optional<int>(run_->runNumber()) : std::nullopt,
+                           !backup_->writer().failure().isEmpty(), protocol_->isEmpty());
+}
+
+bool TFormMain::askToQuit(const QuitQuestion& question) {
+    FDlgYesNo->Label1->setText(question.text);
+    if (!question.ask)
         return true;
+    if (question.focusOnNo)
+        FDlgYesNo->setFirstFocus(FDlgYesNo->CancelBtn);
     return FDlgYesNo->exec() == TFDlgYesNo::resultYes;
 }
 
+// The protocol is written while the window can still save it elsewhere. A failure the
+// operator did not accept in the question keeps the window open, with the reason.
+bool TFormMain::protocolSecuredForQuit(bool failureAccepted) {
+    if (protocol_->isEmpty())
+        return true;
+    backup_->SaveBackupProtocol();
+    backup_->WaitForBackup();
+    const QString failure = backup_->writer().failure();
+    if (failure.isEmpty() || failureAccepted)
+        return true;
+    KronaltApplication::reportError(
+        QStringLiteral("Das Protokoll konnte nicht gesichert werden. Kronalt bleibt offen: "
+                       "speichern Sie das Protokoll mit „Protokoll speichern unter“ an einem "
+                       "anderen Ort.\n\n") +
+        failure);
+    return false;
+}
+
 void TFormMain::closeEvent(QCloseEvent* event) {
-    if (!FormCloseQuery()) {
+    const QuitQuestion question = quitQuestion();
+    if (!askToQuit(question) || !protocolSecuredForQuit(question.namesBackupFailure)) {
         event->ignore();
         return;
     }

@@ -22,6 +22,7 @@ class RunController;
 class ResultsWindow;
 class RunRecovery;
 class SettingsCommand;
+struct QuitQuestion;
 class TCfgDialog;
 class TComPort;
 class TFDlgYesNo;
@@ -72,10 +73,13 @@ public:
     // Nothing until the results list was first opened.
     ResultsWindow* resultsWindow() const { return resultsWindow_.get(); }
     void TimerDateTimer();
-    // Whether the window may close now; asks "Beenden?" when there is anything to lose.
+    // Whether the window may close now; asks "Beenden?" when there is anything to lose,
+    // naming a running run and a backup that failed, with "Nein" first.
     bool FormCloseQuery();
     // The red line below the protocol: the backup's last failure, hidden when empty.
     void ShowBackupStatus(const QString& failure);
+    // The line below the protocol that tells where a replaced protocol was kept.
+    void ShowProtocolKept(const QString& path);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -90,6 +94,9 @@ private:
     void applyLoadedSettings();
     void createFileCommands();
     void showSettingsInResults();
+    QuitQuestion quitQuestion() const;
+    bool askToQuit(const QuitQuestion& question);
+    bool protocolSecuredForQuit(bool failureAccepted);
 
     const Platform platform_;
     // Fixed first: the run commands keep it for the window's life.

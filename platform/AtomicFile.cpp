@@ -1,6 +1,7 @@
 #include "platform/AtomicFile.h"
 
 #include "platform/Errors.h"
+#include "platform/FilePermissions.h"
 #include "platform/SystemErrorText.h"
 
 #include <QDir>
@@ -102,13 +103,20 @@ void writeAll(int descriptor, const QByteArray& contents, const QString& path) {
     }
 }
 
-// The new file gets the old file's permissions, or those a new file would get.
-mode_t permissionsFor(const struct stat* old) {
-    if (old != nullptr)
-        return old->st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+// The new file gets the old file's owner, group and permissions, or those a new file
+// would get. Only a privileged process may give a file away; anyone may keep the
+// group when a member of it. Ownership first: a change of owner clears set-id bits.
+void givePermissions(int descriptor, const struct stat* old, const QString& path) {
+    if (old != nullptr && (old->st_uid != ::geteuid() || old->st_gid != ::getegid())) {
+        if (::fchown(descriptor, old->st_uid, old->st_gid) != 0 &&
+            ::fchown(descriptor, static_cast<uid_t>(-1), old->st_gid) != 0) {
+            // Neither: the new file is this user's, with the old file's permissions.
+        }
+    }
+    const mode_t permissions =
+        old != nullptr ? old->st_mode & 07777 : FilePermissions::forNewFile();
+    if (::fchmod(descriptor, permissions) != 0)
+        failWithErrno(path, errno);
 }
 
 void syncFolder(const QString& path) {
@@ -177,10 +185,13 @@ void replace(const QString& requestedPath, const QByteArray& contents, Links lin
     const bool exists = ::stat(QFile::encodeName(path).constData(), &old) == 0;
     if (exists && S_ISDIR(old.st_mode))
         failWithErrno(path, EISDIR);
+    // The rename needs only the folder's permission: without this a write-protected
+    // file would be replaced all the same.
+    if (exists)
+        FilePermissions::refuseWriteProtected(path, old);
 
     TemporaryFile temporary(path);
-    if (::fchmod(temporary.descriptor(), permissionsFor(exists ? &old : nullptr)) != 0)
-        failWithErrno(path, errno);
+    givePermissions(temporary.descriptor(), exists ? &old : nullptr, path);
     writeAll(temporary.descriptor(), contents, path);
     if (beforeReplace)
         beforeReplace();

@@ -7,8 +7,10 @@
 // Replaces a file as a whole: the content goes to a new temporary file in the same
 // folder, is synced to disk, renamed over the old file, and the folder is synced, so
 // that a crash or a power cut at any instant leaves either the old file or the new
-// one, never a truncated one. Failures throw EFileError naming the file, with the
-// system's reason; the old file is then untouched and no temporary file is left.
+// one, never a truncated one. The new file keeps the old one's owner, group and
+// permissions. A write-protected file is refused, as a write in place would be (see
+// FilePermissions::refuseWriteProtected). Failures throw EFileError naming the file,
+// with the system's reason; the old file is then untouched and no temporary file is left.
 //
 // The temporary file of "dir/name" is "dir/.name.XXXXXX" (six letters or digits). Its
 // writer holds a lock on it (flock) until it is renamed or removed, so a temporary file

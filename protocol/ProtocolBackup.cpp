@@ -1,10 +1,12 @@
 #include "protocol/ProtocolBackup.h"
 
 #include "platform/Errors.h"
+#include "platform/NumberedFile.h"
 #include "protocol/ProtocolPane.h"
 #include "protocol/format/ProtocolFile.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 
 namespace {
 
@@ -50,6 +52,19 @@ void ProtocolBackup::FinishBackup() {
 
 void ProtocolBackup::WaitForBackup() {
     writer_->waitUntilIdle();
+}
+
+QString ProtocolBackup::KeepAside(const QStringList& lines, const QDateTime& now) const {
+    const QFileInfo backup(file_.path());
+    const QString stem = backup.completeBaseName() + QStringLiteral("-ersetzt-") +
+                         now.toString(QStringLiteral("yyyy-MM-dd-HH-mm-ss"));
+    return NumberedFile::create(
+        backup.path(),
+        [&stem](int number) {
+            return stem + (number == 1 ? QString() : QStringLiteral("-%1").arg(number)) +
+                   QStringLiteral(".txt");
+        },
+        ProtocolFile::encode(lines));
 }
 
 QString ProtocolBackup::BackupFilePath() const {

@@ -3,7 +3,9 @@
 #include "protocol/BackupFile.h"
 #include "protocol/BackupWriter.h"
 
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class ProtocolPane;
@@ -36,6 +38,13 @@ public:
     void writeUnder(BackupFileLock& lock) { file_.writeUnder(lock); }
     // The writer, whose failureChanged signal carries the status line's text.
     BackupWriter& writer() { return *writer_; }
+    const BackupWriter& writer() const { return *writer_; }
+
+    // Keeps a protocol that is about to leave the pane: writes the lines as a new file
+    // beside the backup file, named with the time, e.g.
+    // "Kronalt-Sicherungsdatei-ersetzt-2026-12-16-09-05-03.txt" (never over another
+    // file), and returns its path. Throws EFileError.
+    QString KeepAside(const QStringList& lines, const QDateTime& now) const;
 
     QString BackupFilePath() const;
 

@@ -1,6 +1,8 @@
 #include "protocol/ProtocolFileCommands.h"
 
+#include "platform/Errors.h"
 #include "platform/WallClock.h"
+#include "protocol/ProtocolBackup.h"
 #include "protocol/ProtocolCommandState.h"
 #include "protocol/ProtocolPane.h"
 #include "protocol/WordExport.h"
@@ -41,12 +43,12 @@ bool holdsNulCharacters(const QStringList& lines) {
 } // namespace
 
 ProtocolFileCommands::ProtocolFileCommands(QWidget& window, const ProtocolFileControls& controls,
-                                           ProtocolPane& protocol,
+                                           ProtocolPane& protocol, const ProtocolBackup& backup,
                                            ProtocolCommandState& commandState, WordExport& word,
                                            const WallClock& wallClock,
                                            const QString& documentsFolder, AskYesNo ask)
-    : QObject(&window), controls_(controls), protocol_(protocol), commandState_(commandState),
-      word_(word), wallClock_(wallClock), ask_(std::move(ask)),
+    : QObject(&window), controls_(controls), protocol_(protocol), backup_(backup),
+      commandState_(commandState), word_(word), wallClock_(wallClock), ask_(std::move(ask)),
       OpenDialog1_(makeFileDialog(window, documentsFolder)),
       SaveDialog1_(makeFileDialog(window, documentsFolder)) {
     OpenDialog1_->setAcceptMode(QFileDialog::AcceptOpen);
@@ -77,6 +79,7 @@ void ProtocolFileCommands::wire() {
 void ProtocolFileCommands::sbCLSClick() {
     if (!ask_(QStringLiteral("Zeitenprotokoll  löschen?"), QuestionFocus::Unchanged))
         return;
+    keepUnsavedProtocol();
     protocol_.setLines({});
     commandState_.update();
 }
@@ -88,7 +91,9 @@ void ProtocolFileCommands::sbLoadClick() {
     const std::optional<QStringList> lines = readProtocol(*path);
     if (!lines)
         return;
+    keepUnsavedProtocol();
     protocol_.setLines(*lines);
+    protocol_.markSaved();
     commandState_.update();
     showEndOfProtocol();
 }
@@ -100,10 +105,12 @@ void ProtocolFileCommands::sbSaveClick() {
     const QString path = SaveDialog1_->selectedFiles().value(0);
     // The next save starts in the same folder, also when a full path was typed.
     SaveDialog1_->setDirectory(QFileInfo(path).absolutePath());
-    if (SaveDialog1_->selectedNameFilter() == wordFileType)
+    if (SaveDialog1_->selectedNameFilter() == wordFileType) {
         word_.ExportToWord(protocol_.lines(), WordExport::Background, path);
-    else
+    } else {
         ProtocolFile::write(path, protocol_.lines());
+        protocol_.markSaved();
+    }
     commandState_.update();
 }
 
@@ -147,4 +154,20 @@ void ProtocolFileCommands::showEndOfProtocol() {
     cursor.movePosition(QTextCursor::End);
     memo.setTextCursor(cursor);
     memo.verticalScrollBar()->setValue(memo.verticalScrollBar()->maximum());
+}
+
+void ProtocolFileCommands::keepUnsavedProtocol() {
+    if (!protocol_.holdsUnsavedText())
+        return;
+    QString kept;
+    try {
+        kept = backup_.KeepAside(protocol_.lines(), wallClock_.now());
+    } catch (const EFileError& error) {
+        throw EFileError((QStringLiteral("Das bisherige Protokoll ist in keiner Datei und konnte "
+                                         "nicht aufbewahrt werden; es bleibt im Fenster.\n") +
+                          QString::fromLocal8Bit(error.what()))
+                             .toLocal8Bit()
+                             .toStdString());
+    }
+    emit protocolKeptAside(kept);
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+class ProtocolBackup;
 class ProtocolCommandState;
 class ProtocolPane;
 class QAbstractButton;
@@ -41,6 +42,10 @@ using AskYesNo = std::function<bool(const QString& question, QuestionFocus focus
 // Owns the open and the save dialog, which keep their folder, file and type from
 // one use to the next. A failure to read or write a file is thrown as EFileError
 // and so reaches the standard error report.
+//
+// A protocol that no file holds is never thrown away: before New or Open replaces
+// it, it is kept beside the backup file (ProtocolBackup::KeepAside) and
+// protocolKeptAside tells where. When that fails, the pane stays as it is.
 class ProtocolFileCommands final : public QObject {
     Q_OBJECT
 public:
@@ -50,9 +55,9 @@ public:
     static constexpr qint64 largestOpenedProtocol = 100 * 1024 * 1024;
 
     ProtocolFileCommands(QWidget& window, const ProtocolFileControls& controls,
-                         ProtocolPane& protocol, ProtocolCommandState& commandState,
-                         WordExport& word, const WallClock& wallClock,
-                         const QString& documentsFolder, AskYesNo ask);
+                         ProtocolPane& protocol, const ProtocolBackup& backup,
+                         ProtocolCommandState& commandState, WordExport& word,
+                         const WallClock& wallClock, const QString& documentsFolder, AskYesNo ask);
 
     void sbCLSClick();
     void sbLoadClick();
@@ -62,6 +67,10 @@ public:
     QFileDialog& OpenDialog1() const { return *OpenDialog1_; }
     QFileDialog& SaveDialog1() const { return *SaveDialog1_; }
 
+signals:
+    // The protocol that New or Open replaced was kept in this file.
+    void protocolKeptAside(const QString& path);
+
 private:
     void wire();
     // The path chosen in the open dialog under the title, or nothing when cancelled.
@@ -70,9 +79,13 @@ private:
     // protocol.
     std::optional<QStringList> readProtocol(const QString& path) const;
     void showEndOfProtocol();
+    // Before the pane's text gives way: keeps it when no file holds it. Throws
+    // EFileError when it cannot be kept.
+    void keepUnsavedProtocol();
 
     ProtocolFileControls controls_;
     ProtocolPane& protocol_;
+    const ProtocolBackup& backup_;
     ProtocolCommandState& commandState_;
     WordExport& word_;
     const WallClock& wallClock_;

@@ -7,7 +7,10 @@
 #include <QTextDocument>
 
 ProtocolPane::ProtocolPane(QPlainTextEdit& memo, QObject* parent)
-    : QObject(parent), Memo1(memo), text_(*memo.document()), undo_(memo, text_) {}
+    : QObject(parent), Memo1(memo), text_(*memo.document()), undo_(memo, text_) {
+    connect(memo.document(), &QTextDocument::contentsChanged, this,
+            [this] { changedSinceSaved_ = true; });
+}
 
 void ProtocolPane::AddProtocolLine(const QString& text) {
     const ProtocolUndo::ProgramEdit programEdit(undo_);

@@ -38,6 +38,12 @@ public:
     bool hasSelection() const;
 
     ProtocolUndo& undo() { return undo_; }
+    // Whether the pane holds text that no file the operator saved or opened holds:
+    // it changed since markSaved(). The backup file does not count, as its next write
+    // replaces it.
+    bool holdsUnsavedText() const { return !isEmpty() && changedSinceSaved_; }
+    // The pane's text is now that of a file: saved to it, or just opened from it.
+    void markSaved() { changedSinceSaved_ = false; }
 
 signals:
     // The program appended a line.
@@ -47,4 +53,5 @@ private:
     QPlainTextEdit& Memo1;
     ProtocolText text_;
     ProtocolUndo undo_;
+    bool changedSinceSaved_ = true;
 };

@@ -9,7 +9,8 @@ class WallClock;
 
 // Hands the protocol to the word processor through its automation server
 // "Word.Basic": opens the starting document, inserts the protocol at its start and
-// saves the result under a new name. Nothing is ever reported to the user.
+// saves the result under a new name. Without a starting document the export begins
+// with an empty document under the starting document's heading.
 class WordExport {
 public:
     enum Mode {
@@ -17,11 +18,16 @@ public:
         Background = 1, // minimized, and closed at the end
     };
 
+    // The page heading of the starting document that comes with the program.
+    static const QString startingHeading;
+
     // templatePath: the starting document (WordTemplatePath); exporttoWord1: the popup item that a
     // word processor which cannot be started or closed disables.
     WordExport(Automation& automation, const WallClock& wallClock, QAction& exporttoWord1,
                QString templatePath);
 
+    // Throws EFileError naming the target and the word processor's reason when the
+    // document was not saved; the word processor is closed first in the background.
     void ExportToWord(const QStringList& lines, Mode mode, const QString& targetName);
     // The tool button and the popup item: shown, under the time-stamped name.
     void bWordClick(const QStringList& lines);

@@ -73,6 +73,8 @@ public:
     // at start-up, once the protocol is back from its backup.
     void continueNumbering(bool lastRunResumable);
 
+    // The number of the run that is going, or that the next START takes.
+    int runNumber() const { return numberEntry_.runNumber(); }
     const RunModel& model() const { return model_; }
     RunModel& model() { return model_; }
     const RunFields& fields() const { return model_.fields(); }

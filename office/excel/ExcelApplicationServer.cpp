@@ -2,9 +2,9 @@
 
 #include "office/BuiltInAutomation.h"
 #include "office/DispatchObject.h"
-#include "office/NumberedFile.h"
 #include "office/excel/SpreadsheetSheet.h"
 #include "office/excel/XlsxFile.h"
+#include "platform/NumberedFile.h"
 #include "platform/Shell.h"
 
 #include <QDir>

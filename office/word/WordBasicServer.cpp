@@ -5,6 +5,7 @@
 #include "office/word/RtfWriter.h"
 #include "platform/ApplicationLocation.h"
 #include "platform/AtomicFile.h"
+#include "platform/NumberedFile.h"
 #include "platform/Shell.h"
 
 #include <QDir>
@@ -33,16 +34,32 @@ const QString& stringArgument(const QString& member, const AutomationArguments& 
     return *text;
 }
 
+// The name for the number-th document saved under `name`: the name itself, then
+// "name (2).doc", "name (3).doc", …
+QString numberedName(const QString& name, int number) {
+    if (number == 1)
+        return name;
+    const QFileInfo info(name);
+    const QString folder = info.path() == QLatin1String(".") ? QString() : info.path() + u'/';
+    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+    return folder + info.completeBaseName() + QStringLiteral(" (%1)").arg(number) + suffix;
+}
+
 } // namespace
 
-WordBasicServer::WordBasicServer(Shell& shell, QString documentsFolder)
-    : shell_(shell), documentsFolder_(std::move(documentsFolder)) {}
+WordBasicServer::WordBasicServer(Shell& shell, QString documentsFolder, FailureReport reportFailure)
+    : shell_(shell), documentsFolder_(std::move(documentsFolder)),
+      reportFailure_(std::move(reportFailure)) {}
 
 WordBasicServer::~WordBasicServer() {
     // The user asked to see the document: it stays open in an application of the
     // desktop, the way Word stays running with it.
-    if (shown_ && !closed_ && !savedPath_.isEmpty())
-        shell_.openUrl(QUrl::fromLocalFile(savedPath_));
+    if (!shown_ || closed_ || savedPath_.isEmpty())
+        return;
+    if (!shell_.openUrl(QUrl::fromLocalFile(savedPath_)) && reportFailure_)
+        reportFailure_(QStringLiteral("Das Dokument wurde gespeichert, lässt sich aber nicht "
+                                      "öffnen:\n") +
+                       QDir::toNativeSeparators(savedPath_));
 }
 
 std::shared_ptr<AutomationObject> WordBasicServer::callForObject(const QString& member,
@@ -61,8 +78,16 @@ void WordBasicServer::call(const QString& member, const AutomationArguments& arg
         closed_ = true;
     } else if (member == QLatin1String("FileOpen")) {
         FileOpen(stringArgument(member, arguments));
+    } else if (member == QLatin1String("FileNew")) {
+        expectNoArguments(member, arguments);
+        document_ = WordDocument();
+        inHeading_ = false;
+    } else if (member == QLatin1String("ViewHeader") ||
+               member == QLatin1String("CloseViewHeaderFooter")) {
+        expectNoArguments(member, arguments);
+        inHeading_ = member == QLatin1String("ViewHeader");
     } else if (member == QLatin1String("Insert")) {
-        document_.insert(stringArgument(member, arguments));
+        Insert(stringArgument(member, arguments));
     } else if (member == QLatin1String("FileSaveAs")) {
         FileSaveAs(stringArgument(member, arguments));
     } else {
@@ -83,20 +108,32 @@ void WordBasicServer::FileOpen(const QString& path) {
     if (file.error() != QFileDevice::NoError)
         fail(QStringLiteral("FileOpen"), path + QStringLiteral(": ") + file.errorString());
     document_ = RtfReader::read(bytes);
+    inHeading_ = false;
+}
+
+void WordBasicServer::Insert(const QString& text) {
+    if (inHeading_)
+        document_.insertInHeading(text);
+    else
+        document_.insert(text);
 }
 
 void WordBasicServer::FileSaveAs(const QString& name) {
     const QString member = QStringLiteral("FileSaveAs");
     if (name.isEmpty())
         fail(member, QStringLiteral("no file name"));
-    const bool inDocuments = QFileInfo(name).isRelative();
-    if (inDocuments && !QDir().mkpath(documentsFolder_))
-        fail(member, documentsFolder_ + QStringLiteral(": cannot create the folder"));
-    const QString path = inDocuments ? QDir(documentsFolder_).filePath(name) : name;
-
+    const QByteArray bytes = RtfWriter::document(document_);
+    QString path;
     try {
         // A failed save never leaves half a document in place of an earlier one.
-        AtomicFile::replace(path, RtfWriter::document(document_), AtomicFile::Links::ReplaceTarget);
+        if (QFileInfo(name).isRelative()) {
+            path = NumberedFile::create(
+                documentsFolder_, [&name](int number) { return numberedName(name, number); },
+                bytes);
+        } else {
+            path = name;
+            AtomicFile::replace(path, bytes, AtomicFile::Links::ReplaceTarget);
+        }
     } catch (const EFileError& error) {
         fail(member, QString::fromLocal8Bit(error.what()));
     }
@@ -104,8 +141,9 @@ void WordBasicServer::FileSaveAs(const QString& name) {
 }
 
 void registerWordBasic(BuiltInAutomation& automation, Shell& shell,
-                       const ApplicationLocation& location) {
-    automation.registerServer(QStringLiteral("Word.Basic"), [&shell, &location] {
-        return std::make_shared<WordBasicServer>(shell, location.documentsFolder());
+                       const ApplicationLocation& location,
+                       WordBasicServer::FailureReport reportFailure) {
+    automation.registerServer(QStringLiteral("Word.Basic"), [&shell, &location, reportFailure] {
+        return std::make_shared<WordBasicServer>(shell, location.documentsFolder(), reportFailure);
     });
 }

@@ -22,6 +22,10 @@ void WordDocument::insert(const QString& text) {
     insertionPoint_ += inserted.size();
 }
 
+void WordDocument::insertInHeading(const QString& text) {
+    pageHeading_ += paragraphsOf(withParagraphBreaks(text));
+}
+
 QStringList WordDocument::paragraphs() const {
     return paragraphsOf(body_);
 }

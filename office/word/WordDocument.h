@@ -15,6 +15,8 @@ public:
     // Puts the text at the insertion point and moves the point behind it. CR LF, a
     // lone CR and a lone LF each end a paragraph.
     void insert(const QString& text);
+    // Adds the text's paragraphs to the end of the page heading.
+    void insertInHeading(const QString& text);
 
     const QStringList& pageHeading() const { return pageHeading_; }
     QStringList paragraphs() const;

@@ -1,14 +1,19 @@
+#include "app/QuitQuestion.h"
 #include "app/TFDlgYesNo.h"
 #include "app/TFormMain.h"
 #include "controls/TBitBtnWithColor.h"
 #include "controls/TDigit.h"
 #include "controls/TLed.h"
+#include "protocol/ProtocolBackup.h"
 #include "protocol/ProtocolPane.h"
+#include "support/ErrorReportRecorder.h"
 #include "support/FakePlatform.h"
 #include "support/ModalDialogDriver.h"
 #include "support/PaintCounter.h"
 #include "timing/TimeDisplay.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -118,6 +123,145 @@ TEST_F(MainWindow, ProtocolTextAsksBeforeClosing) {
 
     whenModalShows<TFDlgYesNo>([](TFDlgYesNo& dialog) { dialog.OKBtn->click(); });
     EXPECT_TRUE(window->close());
+}
+
+TEST(QuitQuestion, NamesWhatIsAtStakeAndPutsTheFocusOnNoThen) {
+    const struct {
+        std::optional<int> run;
+        bool backupFailing;
+        bool protocolEmpty;
+        QuitQuestion expected;
+    } cases[] = {
+        {std::nullopt, false, true, {.ask = false, .text = "Beenden?"}},
+        {std::nullopt, true, true, {.ask = false, .text = "Beenden?"}},
+        {std::nullopt, false, false, {.ask = true, .text = "Beenden?"}},
+        {5,
+         false,
+         false,
+         {.ask = true, .text = "Lauf Nr. 5 läuft noch.\nBeenden?", .focusOnNo = true}},
+        {5,
+         false,
+         true,
+         {.ask = true, .text = "Lauf Nr. 5 läuft noch.\nBeenden?", .focusOnNo = true}},
+        {std::nullopt,
+         true,
+         false,
+         {.ask = true,
+          .text = "Das Protokoll konnte nicht gesichert werden.\nBeenden?",
+          .focusOnNo = true,
+          .namesBackupFailure = true}},
+        {21,
+         true,
+         false,
+         {.ask = true,
+          .text = "Lauf Nr. 21 läuft noch.\nDas Protokoll konnte nicht gesichert werden.\nBeenden?",
+          .focusOnNo = true,
+          .namesBackupFailure = true}},
+    };
+    for (const auto& c : cases) {
+        const QuitQuestion question = QuitQuestionFor(c.run, c.backupFailing, c.protocolEmpty);
+        SCOPED_TRACE(c.expected.text.toStdString());
+        EXPECT_EQ(question.ask, c.expected.ask);
+        EXPECT_EQ(question.text, c.expected.text);
+        EXPECT_EQ(question.focusOnNo, c.expected.focusOnNo);
+        EXPECT_EQ(question.namesBackupFailure, c.expected.namesBackupFailure);
+    }
+}
+
+namespace {
+
+// What the quit question showed, and which of its buttons had the focus.
+struct AskedQuestion {
+    QString text;
+    bool focusOnNo = false;
+    bool shownWhole = false;
+};
+
+// Answers the next quit question with a key, the way an operator does: Enter takes
+// the button that has the focus.
+void answerQuitWith(Qt::Key key, AskedQuestion& asked) {
+    whenModalShows<TFDlgYesNo>([&asked, key](TFDlgYesNo& dialog) {
+        asked.text = dialog.Label1->text();
+        asked.focusOnNo = dialog.focusWidget() == dialog.CancelBtn;
+        asked.shownWhole =
+            dialog.Label1->height() >= dialog.Label1->heightForWidth(dialog.Label1->width()) &&
+            dialog.CancelBtn->geometry().top() >= dialog.Label1->geometry().bottom() &&
+            dialog.rect().contains(dialog.CancelBtn->geometry());
+        QTest::keyClick(dialog.focusWidget(), key);
+    });
+}
+
+} // namespace
+
+TEST_F(MainWindow, QuitDuringARunNamesTheRunAndEnterKeepsItGoing) {
+    const MainWindowUi& ui = window->ui();
+    ui.seStartN->setValue(5);
+    QTest::mouseClick(ui.bSTART, Qt::LeftButton);
+    ASSERT_TRUE(window->clock().isActive());
+
+    AskedQuestion asked;
+    answerQuitWith(Qt::Key_Return, asked);
+    QTest::mouseClick(ui.bBeenden, Qt::LeftButton);
+
+    EXPECT_EQ(asked.text, QStringLiteral("Lauf Nr. 5 läuft noch.\nBeenden?"));
+    EXPECT_TRUE(asked.focusOnNo);
+    EXPECT_TRUE(asked.shownWhole);
+    EXPECT_TRUE(window->isVisible()) << "Enter answered \"Nein\"";
+    EXPECT_TRUE(window->clock().isActive());
+}
+
+TEST_F(MainWindow, QuitWhileTheBackupFailsSaysSoAndClosesOnlyOnYes) {
+    window->protocol().AddProtocolLine(QStringLiteral("     Nr. : 1 Anna"));
+    // A folder in the backup file's place makes every backup write fail.
+    ASSERT_TRUE(QDir(window->backup().BackupFilePath()).mkpath(QStringLiteral(".")));
+    window->backup().SaveBackupProtocol();
+    window->backup().WaitForBackup();
+    ASSERT_FALSE(window->backup().writer().failure().isEmpty());
+
+    AskedQuestion asked;
+    answerQuitWith(Qt::Key_Return, asked);
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(asked.text, QStringLiteral("Das Protokoll konnte nicht gesichert werden.\nBeenden?"));
+    EXPECT_TRUE(asked.focusOnNo);
+    EXPECT_TRUE(asked.shownWhole);
+
+    // Told and answered "Ja": the operator gave the protocol up knowingly.
+    const ErrorReportRecorder errors;
+    whenModalShows<TFDlgYesNo>([](TFDlgYesNo& dialog) { dialog.OKBtn->click(); });
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(errors.messages.isEmpty());
+}
+
+TEST_F(MainWindow, AFinalWriteThatFailsKeepsTheWindowOpenWithTheReason) {
+    window->protocol().AddProtocolLine(QStringLiteral("     Nr. : 1 Anna"));
+    window->backup().SaveBackupProtocol();
+    window->backup().WaitForBackup();
+    ASSERT_TRUE(window->backup().writer().failure().isEmpty());
+    // The disk goes away after the last write that worked.
+    ASSERT_TRUE(QFile::remove(window->backup().BackupFilePath()));
+    ASSERT_TRUE(QDir(window->backup().BackupFilePath()).mkpath(QStringLiteral(".")));
+
+    const ErrorReportRecorder errors;
+    AskedQuestion asked;
+    answerQuitWith(Qt::Key_Return, asked);
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(asked.text, QStringLiteral("Beenden?"));
+    EXPECT_FALSE(asked.focusOnNo) << "nothing was known to be at stake";
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_EQ(errors.messages.size(), 1);
+    EXPECT_TRUE(errors.messages.front().contains(QStringLiteral("Protokoll speichern unter")))
+        << errors.messages.front().toStdString();
+    EXPECT_TRUE(errors.messages.front().contains(
+        QDir::toNativeSeparators(window->backup().BackupFilePath())))
+        << errors.messages.front().toStdString();
+    QCoreApplication::processEvents(); // the writer's news reaches the status line
+    EXPECT_TRUE(window->ui().LabelBackupStatus->isVisible());
+
+    // The next question says what is at stake.
+    answerQuitWith(Qt::Key_Escape, asked);
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(asked.text, QStringLiteral("Das Protokoll konnte nicht gesichert werden.\nBeenden?"));
+    EXPECT_TRUE(asked.focusOnNo);
 }
 
 // No other widget of the window lies over a digit of the display, so a clock tick puts

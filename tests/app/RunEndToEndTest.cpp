@@ -35,16 +35,16 @@ protected:
         QApplication::setActiveWindow(window.get());
     }
 
-    // Closes the window the way the operator does, saying "Ja" to "Beenden?", and ends
-    // the program: the shutdown writes the settings and the backup file.
-    void quitProgram() {
+    // Closes the window the way the operator does, saying "Ja" to the question, and
+    // ends the program: the shutdown writes the settings and the backup file.
+    void quitProgram(const QString& expectedQuestion = QStringLiteral("Beenden?")) {
         QString question;
         whenModalShows<TFDlgYesNo>([&question](TFDlgYesNo& dialog) {
             question = dialog.Label1->text();
             dialog.OKBtn->click();
         });
         ASSERT_TRUE(window->close());
-        EXPECT_EQ(question, QStringLiteral("Beenden?"));
+        EXPECT_EQ(question, expectedQuestion);
         window.reset();
     }
 
@@ -138,7 +138,7 @@ TEST_F(RunEndToEnd, RunClosedWhileGoingContinuesFromItsFirstStartAfterARestart) 
     passTime(64'570);
     QTest::mouseClick(ui.bLAP, Qt::LeftButton);
     passTime(20'000);
-    quitProgram();
+    quitProgram(QStringLiteral("Lauf Nr. 3 läuft noch.\nBeenden?"));
 
     const QByteArray linesBeforeTheEnd = windows1252Lines({
         "     Nr. : 3 J\xF6rg",
@@ -213,7 +213,7 @@ TEST_F(RunEndToEnd, RefusedRecoveryIsOfferedAgainAfterTheNextRestart) {
     QTest::mouseClick(window->ui().bSTART, Qt::LeftButton);
     const std::optional<double> stamp = storedStamp();
     passTime(30'000);
-    quitProgram();
+    quitProgram(QStringLiteral("Lauf Nr. 1 läuft noch.\nBeenden?"));
 
     passTime(90'000); // the program starts again, on the same boot's counter
     openWindow();

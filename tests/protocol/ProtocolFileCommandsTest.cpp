@@ -5,13 +5,17 @@
 #include "support/ErrorReportRecorder.h"
 #include "support/FileBytes.h"
 #include "support/NamedPipe.h"
+#include "support/FileStatus.h"
 
 #include <QClipboard>
 #include <QDir>
+#include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -25,8 +29,30 @@ protected:
     ProtocolFileCommands& commands() const { return *window->findChild<ProtocolFileCommands*>(); }
     QPlainTextEdit& memo() const { return *window->ui().Memo1; }
 
+    // The protocols kept beside the backup file, oldest first.
+    QStringList keptCopies() const {
+        return QDir(backupFolder())
+            .entryList({QStringLiteral("Kronalt-Sicherungsdatei-ersetzt-*")}, QDir::Files,
+                       QDir::Name);
+    }
+    QString backupFolder() const {
+        return QFileInfo(window->backup().BackupFilePath()).path() + QLatin1Char('/');
+    }
+    // A protocol file in the documents folder, ready to be opened.
+    QString protocolFile(const QString& name, const QByteArray& bytes) const {
+        const QString path = documents() + name;
+        EXPECT_TRUE(writeBytes(path, bytes));
+        return path;
+    }
+    void openFile(const QString& path) {
+        chooseInFileDialog(path);
+        QTest::mouseClick(window->ui().sbLoad, Qt::LeftButton);
+    }
+
     const QStringList protocol{QStringLiteral("Nr. 1  Anna"), QStringLiteral("START  H"), QString(),
                                QStringLiteral("Nr. 2  Bär")};
+    // The protocol as its file holds it.
+    const QByteArray protocolBytes = "Nr. 1  Anna\r\nSTART  H\r\n\r\nNr. 2  B\xe4r\r\n";
 };
 
 } // namespace
@@ -273,4 +299,116 @@ TEST_F(FileCommands, PopupEnablesCopyOnlyWithASelectionAndCopiesAndCuts) {
     window->ui().mCut->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), protocol.front());
     EXPECT_EQ(paneLines().front(), QString());
+}
+
+TEST_F(FileCommands, OpenOverAnUnsavedProtocolKeepsItBesideTheBackupAndSaysWhere) {
+    openFile(protocolFile(QStringLiteral("lauf.txt"), "Nr. 9  Carla\r\n"));
+
+    EXPECT_EQ(paneLines(), QStringList{QStringLiteral("Nr. 9  Carla")});
+    const QString kept = QStringLiteral("Kronalt-Sicherungsdatei-ersetzt-2026-12-16-09-05-03.txt");
+    ASSERT_EQ(keptCopies(), QStringList{kept});
+    EXPECT_EQ(readBytes(backupFolder() + kept), protocolBytes);
+    EXPECT_TRUE(questions.isEmpty()) << "no question for it";
+    const QLabel& told = *window->ui().LabelProtocolKept;
+    EXPECT_TRUE(told.isVisible());
+    EXPECT_TRUE(told.text().contains(QDir::toNativeSeparators(backupFolder() + kept)))
+        << told.text().toStdString();
+    EXPECT_EQ(told.text().count(QLatin1Char('\n')), 0) << "one line";
+}
+
+TEST_F(FileCommands, NewProtocolKeepsTheOldOneOnlyWhenItIsCleared) {
+    answerQuestion(false);
+    window->ui().sbCLS->click();
+    EXPECT_TRUE(keptCopies().isEmpty());
+    EXPECT_FALSE(window->ui().LabelProtocolKept->isVisible());
+
+    answerQuestion(true);
+    window->ui().sbCLS->click();
+    ASSERT_EQ(keptCopies().size(), 1);
+    EXPECT_EQ(readBytes(backupFolder() + keptCopies().front()), protocolBytes);
+    EXPECT_TRUE(window->ui().LabelProtocolKept->isVisible());
+}
+
+TEST_F(FileCommands, AProtocolThatAFileHoldsIsNotKeptAgainUntilItChanges) {
+    whenModalShows<QFileDialog>([](QFileDialog& dialog) { acceptFileDialog(dialog); });
+    window->ui().sbSave->click();
+    openFile(protocolFile(QStringLiteral("a.txt"), "A\r\n"));
+    EXPECT_TRUE(keptCopies().isEmpty()) << "saved as a text file just before";
+
+    openFile(protocolFile(QStringLiteral("b.txt"), "B\r\n"));
+    EXPECT_TRUE(keptCopies().isEmpty()) << "opened and unchanged";
+
+    window->protocol().AddProtocolLine(QStringLiteral("START  H"));
+    openFile(protocolFile(QStringLiteral("c.txt"), "C\r\n"));
+    ASSERT_EQ(keptCopies().size(), 1);
+    EXPECT_EQ(readBytes(backupFolder() + keptCopies().front()), "B\r\nSTART  H\r\n");
+
+    // Within the same second: a second copy beside the first, which stays as it was.
+    QTest::keyClicks(&memo(), QStringLiteral("Nachtrag"));
+    answerQuestion(true);
+    window->ui().sbCLS->click();
+    EXPECT_EQ(
+        keptCopies(),
+        (QStringList{QStringLiteral("Kronalt-Sicherungsdatei-ersetzt-2026-12-16-09-05-03-2.txt"),
+                     QStringLiteral("Kronalt-Sicherungsdatei-ersetzt-2026-12-16-09-05-03.txt")}));
+    EXPECT_EQ(readBytes(backupFolder() + keptCopies().back()), "B\r\nSTART  H\r\n");
+
+    openFile(protocolFile(QStringLiteral("d.txt"), "D\r\n"));
+    EXPECT_EQ(keptCopies().size(), 2) << "an empty pane has nothing to keep";
+}
+
+TEST_F(FileCommands, AProtocolThatCannotBeKeptStaysInThePane) {
+    // The backup's folder cannot be made: a file stands where it should be.
+    window.reset();
+    fake.location.folderWritable = false;
+    ASSERT_TRUE(writeBytes(fake.location.userDataHome(), ""));
+    SetUp();
+    const QString file = protocolFile(QStringLiteral("lauf.txt"), "Nr. 9  Carla\r\n");
+
+    const ErrorReportRecorder errors;
+    openFile(file);
+    answerQuestion(true);
+    QTest::mouseClick(window->ui().sbCLS, Qt::LeftButton);
+
+    ASSERT_EQ(errors.messages.size(), 2);
+    for (const QString& message : errors.messages) {
+        EXPECT_TRUE(
+            message.startsWith(QStringLiteral("Das bisherige Protokoll ist in keiner Datei")))
+            << message.toStdString();
+        EXPECT_TRUE(message.contains(QDir::toNativeSeparators(fake.location.userDataHome())))
+            << message.toStdString();
+    }
+    EXPECT_EQ(paneLines(), protocol);
+    EXPECT_FALSE(window->ui().LabelProtocolKept->isVisible());
+}
+
+TEST_F(FileCommands, SaveAsRefusesAWriteProtectedFileWithTheSystemsReason) {
+    const QString path = documents() + QStringLiteral("2026-12-16-09-05.txt");
+    ASSERT_TRUE(writeBytes(path, "alt\r\n"));
+    ASSERT_TRUE(
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+
+    const ErrorReportRecorder errors;
+    whenModalShows<QFileDialog>([](QFileDialog& dialog) { acceptFileDialog(dialog); });
+    QTest::mouseClick(window->ui().sbSave, Qt::LeftButton);
+
+    EXPECT_EQ(errors.messages,
+              QStringList{QDir::toNativeSeparators(path) + QStringLiteral(": Keine Berechtigung")});
+    EXPECT_EQ(readBytes(path), QByteArray("alt\r\n"));
+    EXPECT_EQ(fileStatus(path), QStringLiteral("444 0 0"));
+    EXPECT_EQ(QDir(documents()).entryList(QDir::Files | QDir::Hidden).size(), 1)
+        << "no temporary file left behind";
+}
+
+TEST_F(FileCommands, SaveAsOverAnotherUsersFileKeepsItsOwnerAndPermissions) {
+    const QString path = documents() + QStringLiteral("2026-12-16-09-05.txt");
+    ASSERT_TRUE(writeBytes(path, "alt\r\n"));
+    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), nobody, nobody), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0664), 0);
+
+    whenModalShows<QFileDialog>([](QFileDialog& dialog) { acceptFileDialog(dialog); });
+    window->ui().sbSave->click();
+
+    EXPECT_EQ(readBytes(path), protocolBytes);
+    EXPECT_EQ(fileStatus(path), QStringLiteral("664 65534 65534"));
 }

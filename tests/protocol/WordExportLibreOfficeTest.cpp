@@ -1,6 +1,6 @@
 // The document the built-in word processor writes, read by an independent reader:
 // LibreOffice Writer converts it to plain text, which must show every protocol line
-// exactly, blanks included, in order.
+// exactly, blanks included, in order, and to HTML, which shows its page heading.
 #include "app/TFormMain.h"
 #include "office/BuiltInAutomation.h"
 #include "office/word/WordBasicServer.h"
@@ -8,7 +8,9 @@
 #include "support/FakePlatform.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -28,16 +30,64 @@ QStringList textLines(QByteArray bytes) {
     return lines;
 }
 
-} // namespace
+// The text of the page heading in LibreOffice's HTML form of a document, tags and
+// line breaks taken out.
+QString headingOfHtml(const QString& html) {
+    static const QRegularExpression header(QStringLiteral("<div title=\"header\">(.*?)</div>"),
+                                           QRegularExpression::DotMatchesEverythingOption);
+    QString heading = header.match(html).captured(1);
+    heading.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+    return heading.simplified();
+}
 
-TEST(WordExportInLibreOffice, ShowsEveryProtocolLineExactly) {
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (soffice.isEmpty())
-        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+class WordExportInLibreOffice : public ::testing::Test {
+protected:
+    void SetUp() override {
+        soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+        if (soffice.isEmpty())
+            GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+        registerWordBasic(automation, fake.shell, fake.location, {});
+    }
 
+    // The protocol through "In MS Word" of a main window on the built-in server; the
+    // document's path.
+    QString exportProtocol(const QStringList& protocol) {
+        TFormMain window(Platform{fake.ticks, fake.wallClock, fake.location, fake.shell, fake.help,
+                                  fake.registry, fake.serialPorts, automation});
+        for (const QString& line : protocol)
+            window.protocol().AddProtocolLine(line);
+        window.ui().bWord->click();
+        return fake.location.documentsFolder() + QStringLiteral("/2026-12-16-09-05.doc");
+    }
+
+    // LibreOffice's conversion of the document to the format ("txt:Text", "html"):
+    // the converted file's bytes.
+    QByteArray convert(const QString& document, const QString& format, const QString& extension) {
+        QProcess convert;
+        convert.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + work.path() +
+                                    QStringLiteral("/profile"),
+                                QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                                format, QStringLiteral("--outdir"), work.path(), document});
+        if (!convert.waitForFinished(150'000)) {
+            ADD_FAILURE() << "LibreOffice did not finish";
+            return {};
+        }
+        QFile converted(work.path() + QLatin1Char('/') + QFileInfo(document).completeBaseName() +
+                        extension);
+        if (!converted.open(QIODevice::ReadOnly))
+            ADD_FAILURE() << convert.readAllStandardError().toStdString();
+        return converted.readAll();
+    }
+
+    QString soffice;
     FakePlatform fake;
     BuiltInAutomation automation;
-    registerWordBasic(automation, fake.shell, fake.location);
+    QTemporaryDir work;
+};
+
+} // namespace
+
+TEST_F(WordExportInLibreOffice, ShowsEveryProtocolLineExactly) {
     ASSERT_TRUE(QFile::copy(QStringLiteral(KRONALT_SOURCE_DIR "/data/Kronalt.doc"),
                             fake.location.pathWithExtension(QStringLiteral(".doc"))));
     const QStringList protocol{
@@ -48,28 +98,30 @@ TEST(WordExportInLibreOffice, ShowsEveryProtocolLineExactly) {
         QStringLiteral("   {\\b fett}   }{   \\\\   "),
         QStringLiteral("STOPP   H       2.10,07"),
     };
-    {
-        TFormMain window(Platform{fake.ticks, fake.wallClock, fake.location, fake.shell, fake.help,
-                                  fake.registry, fake.serialPorts, automation});
-        for (const QString& line : protocol)
-            window.protocol().AddProtocolLine(line);
-        window.ui().bWord->click();
-    }
-    const QString document =
-        fake.location.documentsFolder() + QStringLiteral("/2026-12-16-09-05.doc");
+    const QString document = exportProtocol(protocol);
     ASSERT_TRUE(QFile::exists(document));
     ASSERT_EQ(fake.shell.opened.size(), 1u) << "shown: opened in the desktop's application";
 
-    QTemporaryDir work;
-    QProcess convert;
-    convert.start(
-        soffice,
-        {QStringLiteral("-env:UserInstallation=file://") + work.path() + QStringLiteral("/profile"),
-         QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("txt:Text"),
-         QStringLiteral("--outdir"), work.path(), document});
-    ASSERT_TRUE(convert.waitForFinished(150'000)) << "LibreOffice did not finish";
-    QFile text(work.path() + QStringLiteral("/2026-12-16-09-05.txt"));
-    ASSERT_TRUE(text.open(QIODevice::ReadOnly)) << convert.readAllStandardError().toStdString();
+    EXPECT_EQ(textLines(convert(document, QStringLiteral("txt:Text"), QStringLiteral(".txt"))),
+              protocol);
+}
 
-    EXPECT_EQ(textLines(text.readAll()), protocol);
+TEST_F(WordExportInLibreOffice, WithoutAStartingDocumentTheHeadingIsTheStartingDocumentsOwn) {
+    const QStringList protocol{QStringLiteral("Nr. 1  Anna"), QString(),
+                               QStringLiteral("STOPP   H       2.10,07")};
+    const QString document = exportProtocol(protocol);
+    ASSERT_TRUE(QFile::exists(document)) << "a missing starting document is no failure";
+
+    EXPECT_EQ(textLines(convert(document, QStringLiteral("txt:Text"), QStringLiteral(".txt"))),
+              protocol);
+    const QString heading = headingOfHtml(
+        QString::fromUtf8(convert(document, QStringLiteral("html"), QStringLiteral(".html"))));
+    EXPECT_EQ(heading, QStringLiteral("Zeitenprotokoll"));
+    QTemporaryDir shipped;
+    const QString startingDocument = shipped.filePath(QStringLiteral("Kronalt.doc"));
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(KRONALT_SOURCE_DIR "/data/Kronalt.doc"), startingDocument));
+    EXPECT_EQ(heading, headingOfHtml(QString::fromUtf8(convert(
+                           startingDocument, QStringLiteral("html"), QStringLiteral(".html")))))
+        << "the heading the starting document that comes with the program has";
 }

@@ -53,9 +53,11 @@ class RecordingShell final : public Shell {
 public:
     bool openUrl(const QUrl& url) override {
         opened.push_back(url);
-        return true;
+        return opens;
     }
     std::vector<QUrl> opened;
+    // False: the desktop has no application for what it is asked to open.
+    bool opens = true;
 };
 
 class RecordingHelpViewer final : public HelpViewer {

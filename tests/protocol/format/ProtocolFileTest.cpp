@@ -3,11 +3,15 @@
 #include "platform/Errors.h"
 #include "support/FileBytes.h"
 #include "support/NamedPipe.h"
+#include "support/FileStatus.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -217,6 +221,54 @@ TEST_F(ProtocolFileTest, AReplacedFileKeepsItsPermissions) {
     QFile::setPermissions(path, ownerAndGroupRead);
     ProtocolFile::write(path, {QStringLiteral("new")});
     EXPECT_EQ(QFile::permissions(path) & everyone, ownerAndGroupRead);
+}
+
+TEST_F(ProtocolFileTest, AFileThatMayNotBeWrittenIsNeitherReplacedNorChanged) {
+    struct ProtectedCase {
+        const char* what;
+        mode_t permissions;
+        unsigned owner;
+        bool privileged;
+        QString expectedStatus;
+    };
+    const ProtectedCase cases[] = {
+        // Nobody may write it: root honours that too, as the read-only attribute is.
+        {"write-protected", 0444, 0, true, QStringLiteral("444 0 0")},
+        // Another user's file in a folder this user may write: the rename alone would
+        // have replaced it.
+        {"another user's", 0644, nobody, false, QStringLiteral("644 65534 65534")},
+    };
+    for (const ProtectedCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray old = "1 Start\r\n";
+        ASSERT_TRUE(writeBytes(path, old));
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), c.owner, c.owner), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), c.permissions), 0);
+        try {
+            std::optional<WithoutPrivileges> unprivileged;
+            if (!c.privileged)
+                unprivileged.emplace();
+            ProtocolFile::write(path, {QStringLiteral("new")});
+            ADD_FAILURE() << "replaced";
+        } catch (const EFileError& error) {
+            EXPECT_EQ(QString::fromLocal8Bit(error.what()),
+                      QDir::toNativeSeparators(path) + QStringLiteral(": Keine Berechtigung"));
+        }
+        EXPECT_EQ(readBytes(path), old);
+        EXPECT_EQ(fileStatus(path), c.expectedStatus);
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 1)
+            << "no temporary file left";
+        ASSERT_TRUE(QFile::remove(path));
+    }
+}
+
+TEST_F(ProtocolFileTest, AReplacedFileKeepsItsOwnerAndGroup) {
+    ASSERT_TRUE(writeBytes(path, "old\r\n"));
+    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), nobody, nobody), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    ProtocolFile::write(path, {QStringLiteral("new")});
+    EXPECT_EQ(readBytes(path), QByteArray("new\r\n"));
+    EXPECT_EQ(fileStatus(path), QStringLiteral("640 65534 65534"));
 }
 
 } // namespace

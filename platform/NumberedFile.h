@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
 
@@ -14,9 +15,12 @@ using WriteContent = std::function<void(const QString& path)>;
 // nameFor(1), nameFor(2), … that is free, and returns its path. The content goes to
 // a temporary file in the folder first, which is synced and then moved to the free
 // name in one step that fails rather than replace a file that appeared meanwhile:
-// an existing file is never overwritten and nobody sees a half-written one. Throws
+// an existing file is never overwritten and nobody sees a half-written one. The file
+// gets the permissions of every new file of the program (FilePermissions). Throws
 // EFileError naming the file, with the system's reason; whatever `write` throws
 // passes through, and the temporary file is removed in either case.
 QString create(const QString& folder, const NameForNumber& nameFor, const WriteContent& write);
+// The same with the content given as bytes.
+QString create(const QString& folder, const NameForNumber& nameFor, const QByteArray& contents);
 
 } // namespace NumberedFile

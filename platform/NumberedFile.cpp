@@ -1,13 +1,15 @@
-#include "office/NumberedFile.h"
+#include "platform/NumberedFile.h"
 
 #include "platform/Errors.h"
+#include "platform/FilePermissions.h"
+#include "platform/SystemErrorText.h"
 
 #include <QDir>
 #include <QTemporaryFile>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -18,7 +20,7 @@ namespace {
 }
 
 QString systemReason(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
+    return SystemErrorText::german(error);
 }
 
 void syncToDisk(const QString& path) {
@@ -61,13 +63,19 @@ namespace NumberedFile {
 QString create(const QString& folder, const NameForNumber& nameFor, const WriteContent& write) {
     const QDir directory(folder);
     if (!directory.mkpath(QStringLiteral(".")))
-        throwFileError(folder, QStringLiteral("cannot create the folder"));
+        throwFileError(folder, QStringLiteral("Ordner kann nicht angelegt werden"));
 
     QTemporaryFile temporary(directory.filePath(QStringLiteral(".kronalt-XXXXXX.tmp")));
     if (!temporary.open())
-        throwFileError(temporary.fileTemplate(), temporary.errorString());
+        throwFileError(temporary.fileTemplate(),
+                       SystemErrorText::germanReason(temporary.errorString()));
     temporary.close();
     write(temporary.fileName());
+    // The temporary file is made for the owner alone; the file it becomes is one
+    // of the program's files like any other.
+    if (::chmod(QFile::encodeName(temporary.fileName()).constData(),
+                FilePermissions::forNewFile()) != 0)
+        throwFileError(temporary.fileName(), systemReason(errno));
     syncToDisk(temporary.fileName());
 
     for (int number = 1;; ++number) {
@@ -77,6 +85,15 @@ QString create(const QString& folder, const NameForNumber& nameFor, const WriteC
             return path;
         }
     }
+}
+
+QString create(const QString& folder, const NameForNumber& nameFor, const QByteArray& contents) {
+    return create(folder, nameFor, [&contents](const QString& path) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            file.write(contents) != contents.size() || !file.flush())
+            throwFileError(path, SystemErrorText::germanReason(file.errorString()));
+    });
 }
 
 } // namespace NumberedFile
