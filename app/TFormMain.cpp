@@ -15,6 +15,7 @@
 #include "controls/TLed.h"
 #include "controls/WindowFrame.h"
 #include "platform/ApplicationLocation.h"
+#include "platform/Errors.h"
 #include "platform/HelpViewer.h"
 #include "platform/Shell.h"
 #include "platform/WallClock.h"
@@ -298,7 +299,16 @@ void TFormMain::FormDestroy() {
     // its backup file whatever happened to the settings.
     runGuarded([this] { SaveSettings(platform_.registry, SettingsKeyPath, settings_); });
     runGuarded([this] { ComPort->Close(); });
-    runGuarded([this] { backup_->FinishBackup(); });
+    runGuarded([this] {
+        try {
+            backup_->FinishBackup();
+        } catch (const EFileError&) {
+            // The operator was asked with the failure named and chose to end: a box
+            // after the window has gone would tell nothing new.
+            if (!backupFailureAccepted_)
+                throw;
+        }
+    });
 }
 
 void TFormMain::ShowBackupStatus(const QString& failure) {
@@ -377,6 +387,7 @@ void TFormMain::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    backupFailureAccepted_ = question.namesBackupFailure;
     event->accept();
     if (resultsWindow_)
         resultsWindow_->close();

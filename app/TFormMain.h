@@ -105,6 +105,9 @@ private:
     const QString helpFile_;
     Settings settings_;
     std::uint32_t AvailablePorts = 0;
+    // The operator ended the program although the question said that the protocol
+    // could not be saved.
+    bool backupFailureAccepted_ = false;
 
     MainWindowUi ui_{this};
     QTimer* const TimerDate;

@@ -225,10 +225,12 @@ TEST_F(MainWindow, QuitWhileTheBackupFailsSaysSoAndClosesOnlyOnYes) {
     EXPECT_TRUE(asked.focusOnNo);
     EXPECT_TRUE(asked.shownWhole);
 
-    // Told and answered "Ja": the operator gave the protocol up knowingly.
+    // Told and answered "Ja": the operator gave the protocol up knowingly, and is not
+    // told again once the window has gone.
     const ErrorReportRecorder errors;
     whenModalShows<TFDlgYesNo>([](TFDlgYesNo& dialog) { dialog.OKBtn->click(); });
     EXPECT_TRUE(window->close());
+    window.reset();
     EXPECT_TRUE(errors.messages.isEmpty());
 }
 
@@ -262,6 +264,7 @@ TEST_F(MainWindow, AFinalWriteThatFailsKeepsTheWindowOpenWithTheReason) {
     EXPECT_FALSE(window->close());
     EXPECT_EQ(asked.text, QStringLiteral("Das Protokoll konnte nicht gesichert werden.\nBeenden?"));
     EXPECT_TRUE(asked.focusOnNo);
+    window.reset(); // its shutdown fails to write as well, and says so
 }
 
 // No other widget of the window lies over a digit of the display, so a clock tick puts

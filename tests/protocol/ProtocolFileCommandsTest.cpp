@@ -380,6 +380,7 @@ TEST_F(FileCommands, AProtocolThatCannotBeKeptStaysInThePane) {
     }
     EXPECT_EQ(paneLines(), protocol);
     EXPECT_FALSE(window->ui().LabelProtocolKept->isVisible());
+    window.reset(); // its shutdown cannot write the backup either, and says so
 }
 
 TEST_F(FileCommands, SaveAsRefusesAWriteProtectedFileWithTheSystemsReason) {

@@ -109,19 +109,23 @@ TEST_F(WordExportInLibreOffice, ShowsEveryProtocolLineExactly) {
 TEST_F(WordExportInLibreOffice, WithoutAStartingDocumentTheHeadingIsTheStartingDocumentsOwn) {
     const QStringList protocol{QStringLiteral("Nr. 1  Anna"), QString(),
                                QStringLiteral("STOPP   H       2.10,07")};
-    const QString document = exportProtocol(protocol);
-    ASSERT_TRUE(QFile::exists(document)) << "a missing starting document is no failure";
+    const QString withoutStartingDocument = exportProtocol(protocol);
+    ASSERT_TRUE(QFile::exists(withoutStartingDocument))
+        << "a missing starting document is no failure";
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KRONALT_SOURCE_DIR "/data/Kronalt.doc"),
+                            fake.location.pathWithExtension(QStringLiteral(".doc"))));
+    exportProtocol(protocol);
+    const QString fromStartingDocument =
+        fake.location.documentsFolder() + QStringLiteral("/2026-12-16-09-05 (2).doc");
+    ASSERT_TRUE(QFile::exists(fromStartingDocument));
 
-    EXPECT_EQ(textLines(convert(document, QStringLiteral("txt:Text"), QStringLiteral(".txt"))),
+    EXPECT_EQ(textLines(convert(withoutStartingDocument, QStringLiteral("txt:Text"),
+                                QStringLiteral(".txt"))),
               protocol);
-    const QString heading = headingOfHtml(
-        QString::fromUtf8(convert(document, QStringLiteral("html"), QStringLiteral(".html"))));
+    const QString heading = headingOfHtml(QString::fromUtf8(
+        convert(withoutStartingDocument, QStringLiteral("html"), QStringLiteral(".html"))));
     EXPECT_EQ(heading, QStringLiteral("Zeitenprotokoll"));
-    QTemporaryDir shipped;
-    const QString startingDocument = shipped.filePath(QStringLiteral("Kronalt.doc"));
-    ASSERT_TRUE(
-        QFile::copy(QStringLiteral(KRONALT_SOURCE_DIR "/data/Kronalt.doc"), startingDocument));
     EXPECT_EQ(heading, headingOfHtml(QString::fromUtf8(convert(
-                           startingDocument, QStringLiteral("html"), QStringLiteral(".html")))))
-        << "the heading the starting document that comes with the program has";
+                           fromStartingDocument, QStringLiteral("html"), QStringLiteral(".html")))))
+        << "the heading of an export from the starting document that comes with the program";
 }
