@@ -4,8 +4,8 @@
 #include "protocol/ProtocolBackup.h"
 #include "support/ErrorReportRecorder.h"
 #include "support/FileBytes.h"
-#include "support/NamedPipe.h"
 #include "support/FileStatus.h"
+#include "support/NamedPipe.h"
 
 #include <QClipboard>
 #include <QDir>

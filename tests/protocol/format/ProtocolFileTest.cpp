@@ -2,8 +2,8 @@
 
 #include "platform/Errors.h"
 #include "support/FileBytes.h"
-#include "support/NamedPipe.h"
 #include "support/FileStatus.h"
+#include "support/NamedPipe.h"
 
 #include <QDir>
 #include <QTemporaryDir>
