@@ -12,6 +12,7 @@ public:
 
     void AddProtocolLine(const QString& text) override { pane_.AddProtocolLine(text); }
     void SaveBackupProtocol() override { backup_.SaveBackupProtocol(); }
+    void WaitForBackup() override { backup_.WaitForBackup(); }
     QStringList lines() const override { return pane_.lines(); }
 
 private:

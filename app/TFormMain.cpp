@@ -17,6 +17,7 @@
 #include "platform/ApplicationLocation.h"
 #include "platform/Errors.h"
 #include "platform/HelpViewer.h"
+#include "platform/Registry.h"
 #include "platform/Shell.h"
 #include "platform/WallClock.h"
 #include "protocol/ExcelExport.h"
@@ -27,6 +28,7 @@
 #include "protocol/ProtocolPane.h"
 #include "protocol/WordExport.h"
 #include "results/ResultsWindow.h"
+#include "settings/SettingsKeyWriter.h"
 #include "settings/SettingsStore.h"
 #include "settings/TCfgDialog.h"
 #include "settings/WindowPlacement.h"
@@ -63,6 +65,7 @@ TFormMain::TFormMain(const Platform& platform, QWidget* parent)
       FDlgYesNo(new TFDlgYesNo(this)), protocol_(new ProtocolPane(*ui_.Memo1, this)),
       backup_(std::make_unique<ProtocolBackup>(*protocol_, platform.location.dataFolder())),
       runProtocol_(std::make_unique<PaneRunProtocol>(*protocol_, *backup_)),
+      settingsKey_(std::make_unique<SettingsKeyWriter>(platform.registry, SettingsKeyPath)),
       protocolCommands_(new ProtocolCommandState(*protocol_,
                                                  ProtocolCommandControls{
                                                      .sbCLS = ui_.sbCLS,
@@ -91,10 +94,9 @@ TFormMain::TFormMain(const Platform& platform, QWidget* parent)
                                          .Clock = Clock,
                                          .sbRet = ui_.sbRet},
                              *ui_.PanelTimer, *runProtocol_, platform.tickCounter,
-                             platform.wallClock, platform.registry, SettingsKeyPath, settings_,
-                             this)),
+                             platform.wallClock, *settingsKey_, settings_, this)),
       recovery_(new RunRecovery(this, *run_, *runProtocol_, platform.tickCounter,
-                                platform.wallClock, platform.registry, SettingsKeyPath, settings_)),
+                                platform.wallClock, *settingsKey_, settings_)),
       deadTimeLock_(new DeadTimeLock(ui_.LedSignal, ui_.LabelGesperrt, this)),
       lightBarrier_(new LightBarrier(LightBarrierControls{.LedModus = ui_.LedModus,
                                                           .LabelModus = ui_.LabelModus,
@@ -103,6 +105,8 @@ TFormMain::TFormMain(const Platform& platform, QWidget* parent)
                                                           .NoteModus = ui_.NoteModus},
                                      *ComPort, *run_, *deadTimeLock_, settings_, this)) {
     connect(&backup_->writer(), &BackupWriter::failureChanged, this, &TFormMain::ShowBackupStatus);
+    connect(settingsKey_.get(), &SettingsKeyWriter::failureChanged, this,
+            &TFormMain::ShowSettingsStatus);
     new MenuKeyPrecedence(this, ui_.HideMenu1);
     configureComPort();
     wireCommands();
@@ -227,7 +231,10 @@ void TFormMain::showSettingsInResults() {
 
 void TFormMain::FormCreate() {
     move(0, 0);
-    LoadSettings(platform_.registry, SettingsKeyPath, settings_);
+    // A key file that cannot be read or written is told in the status line.
+    if (const QString problem = LoadSettings(platform_.registry, SettingsKeyPath, settings_);
+        !problem.isEmpty())
+        settingsKey_->reportProblem(problem);
     applyLoadedSettings();
     ui_.sbLoad->setToolTip(QStringLiteral("Protokoll öffnen"));
     ui_.bDelete->setToolTip(QStringLiteral("Datei löschen"));
@@ -297,7 +304,12 @@ void TFormMain::FormDestroy() {
     settings_.Port = ComPort->Port();
     // Each step runs even when the one before it failed: the protocol must reach
     // its backup file whatever happened to the settings.
-    runGuarded([this] { SaveSettings(platform_.registry, SettingsKeyPath, settings_); });
+    // The last settings, and a stamp still on its way, reach the disk before the end.
+    runGuarded([this] {
+        settingsKey_->saveSettings(settings_);
+        if (const QString failure = settingsKey_->finish(); !failure.isEmpty())
+            throw ERegistryError(failure.toLocal8Bit().toStdString(), failure);
+    });
     runGuarded([this] { ComPort->Close(); });
     runGuarded([this] {
         try {
@@ -312,8 +324,19 @@ void TFormMain::FormDestroy() {
 }
 
 void TFormMain::ShowBackupStatus(const QString& failure) {
-    ui_.LabelBackupStatus->setText(failure);
-    ui_.LabelBackupStatus->setVisible(!failure.isEmpty());
+    fileStatus_.setBackupFailure(failure);
+    showFileStatus();
+}
+
+void TFormMain::ShowSettingsStatus(const QString& failure) {
+    fileStatus_.setSettingsFailure(failure);
+    showFileStatus();
+}
+
+void TFormMain::showFileStatus() {
+    const QString text = fileStatus_.text();
+    ui_.LabelBackupStatus->setText(text);
+    ui_.LabelBackupStatus->setVisible(!text.isEmpty());
 }
 
 void TFormMain::ShowProtocolKept(const QString& path) {

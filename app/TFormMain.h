@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/FileStatus.h"
 #include "app/MainWindowUi.h"
 #include "platform/Platform.h"
 #include "settings/Settings.h"
@@ -23,6 +24,7 @@ class ResultsWindow;
 class RunRecovery;
 class SettingsCommand;
 struct QuitQuestion;
+class SettingsKeyWriter;
 class TCfgDialog;
 class TComPort;
 class TFDlgYesNo;
@@ -50,6 +52,8 @@ public:
     DeadTimeLock& deadTimeLock() { return *deadTimeLock_; }
     TComPort& comPort() { return *ComPort; }
     TCfgDialog& cfgDialog() { return *CfgDialog; }
+    // The one writer of the settings key: the start stamp, the settings at shutdown.
+    SettingsKeyWriter& settingsKey() { return *settingsKey_; }
     // Redraws the running time every 10 ms while a run is going.
     const QTimer& clock() const { return *Clock; }
 
@@ -76,10 +80,12 @@ public:
     // Whether the window may close now; asks "Beenden?" when there is anything to lose,
     // naming a running run and a backup that failed, with "Nein" first.
     bool FormCloseQuery();
-    // The red line below the protocol: the backup's last failure, hidden when empty.
+    // The red line below the protocol, hidden when empty: the backup's last failure
+    // and the settings key's, each on a line of its own.
     void ShowBackupStatus(const QString& failure);
     // The line below the protocol that tells where a replaced protocol was kept.
     void ShowProtocolKept(const QString& path);
+    void ShowSettingsStatus(const QString& failure);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -97,6 +103,7 @@ private:
     QuitQuestion quitQuestion() const;
     bool askToQuit(const QuitQuestion& question);
     bool protocolSecuredForQuit(bool failureAccepted);
+    void showFileStatus();
 
     const Platform platform_;
     // Fixed first: the run commands keep it for the window's life.
@@ -117,6 +124,9 @@ private:
     ProtocolPane* const protocol_;
     const std::unique_ptr<ProtocolBackup> backup_;
     const std::unique_ptr<PaneRunProtocol> runProtocol_;
+    // Writes the start stamp and the settings; waits for the backup, so it ends first.
+    const std::unique_ptr<SettingsKeyWriter> settingsKey_;
+    FileStatus fileStatus_;
     ProtocolCommandState* const protocolCommands_;
     std::unique_ptr<WordExport> wordExport_;
     ProtocolFileCommands* fileCommands_ = nullptr;

@@ -13,7 +13,17 @@
 // A value that is missing, of the wrong type or length, or a write that was refused.
 class ERegistryError : public KronaltError {
 public:
-    using KronaltError::KronaltError;
+    explicit ERegistryError(const std::string& what)
+        : KronaltError(what), reason_(QString::fromLocal8Bit(what)) {}
+    explicit ERegistryError(const char* what) : ERegistryError(std::string(what)) {}
+    ERegistryError(const std::string& what, QString reason)
+        : KronaltError(what), reason_(std::move(reason)) {}
+
+    // Why, without the registry's own wording around it: for the status line.
+    const QString& reason() const { return reason_; }
+
+private:
+    QString reason_;
 };
 
 struct NamedDword {
@@ -45,6 +55,11 @@ public:
         for (const NamedDword& value : values)
             writeDword(value.name, value.value);
     }
+
+    // What the operator should know about the stored key, found when it was opened:
+    // why its values could not be read, or why writes will be refused. Empty when
+    // all is well.
+    virtual QString problem() const { return {}; }
 };
 
 enum class RegistryOpenMode { ExistingOnly, CreateIfMissing };

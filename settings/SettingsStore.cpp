@@ -42,15 +42,12 @@ std::int32_t knownResolution(std::uint32_t stored) {
 
 void readAll(const RegistryKey& key, Settings& s) {
     readOne([&] { s.Port = static_cast<std::uint8_t>(key.readDword(u"Port") & 0xFFu); });
-    readOne([&] {
-        s.TriggerAlgorithm = static_cast<DsrTrigger>(asSigned(key.readDword(u"Alg")));
-    });
+    readOne([&] { s.TriggerAlgorithm = static_cast<DsrTrigger>(asSigned(key.readDword(u"Alg"))); });
     readOne([&] { s.SplitLimit = asSigned(key.readDword(u"Splits")); });
     readOne([&] { s.window.moveLeft(windowCoordinate(key.readDword(u"Left"))); });
     readOne([&] { s.window.moveTop(windowCoordinate(key.readDword(u"Top"))); });
-    readOne([&] {
-        s.window.setWidth(windowExtent(key.readDword(u"Width"), Settings::minimumWidth));
-    });
+    readOne(
+        [&] { s.window.setWidth(windowExtent(key.readDword(u"Width"), Settings::minimumWidth)); });
     readOne([&] {
         s.window.setHeight(windowExtent(key.readDword(u"Height"), Settings::minimumHeight));
     });
@@ -69,17 +66,22 @@ QString SettingsKeyPath(const QString& executableBaseName) {
     return QStringLiteral("\\Software\\") + executableBaseName;
 }
 
-void LoadSettings(Registry& registry, const QString& keyPath, Settings& settings) {
+QString LoadSettings(Registry& registry, const QString& keyPath, Settings& settings) {
     const auto key = registry.openKey(keyPath, RegistryOpenMode::ExistingOnly);
     if (!key)
-        return;
+        return {};
     readAll(*key, settings);
+    return key->problem();
 }
 
 void SaveSettings(Registry& registry, const QString& keyPath, const Settings& settings) {
     const auto key = registry.openKey(keyPath, RegistryOpenMode::CreateIfMissing);
     if (!key)
         return;
+    WriteSettings(*key, settings);
+}
+
+void WriteSettings(RegistryKey& key, const Settings& settings) {
     const NamedDword values[] = {
         {QStringLiteral("Left"), asDword(settings.window.left())},
         {QStringLiteral("Top"), asDword(settings.window.top())},
@@ -95,5 +97,5 @@ void SaveSettings(Registry& registry, const QString& keyPath, const Settings& se
         {QStringLiteral("Acc"), asDword(settings.Acc)},
         {QStringLiteral("WaitStart"), settings.deadTimeMs},
     };
-    key->writeDwords(values);
+    key.writeDwords(values);
 }

@@ -4,6 +4,7 @@
 #include "platform/TickCounter.h"
 #include "platform/WallClock.h"
 #include "protocol/format/ProtocolRuns.h"
+#include "settings/SettingsKeyWriter.h"
 #include "settings/StampTime.h"
 #include "timing/RunProtocol.h"
 #include "timing/TimeDisplay.h"
@@ -67,10 +68,10 @@ void show(TBitBtnWithColor* button, QAction* item, const CommandLook& look) {
 
 RunController::RunController(const RunControls& controls, TimeDisplay& display,
                              RunProtocol& protocol, const TickCounter& ticks,
-                             const WallClock& wallClock, Registry& registry,
-                             QString settingsKeyPath, const Settings& settings, QObject* parent)
+                             const WallClock& wallClock, SettingsKeyWriter& settingsKey,
+                             const Settings& settings, QObject* parent)
     : QObject(parent), c_(controls), display_(display), protocol_(protocol), ticks_(ticks),
-      wallClock_(wallClock), registry_(registry), settingsKeyPath_(std::move(settingsKeyPath)),
+      wallClock_(wallClock), settingsKey_(settingsKey),
       numberEntry_(controls.editStartN, controls.seStartN, controls.LabelNameInProtocol,
                    controls.mReset, controls.LedSignal),
       model_(settings) {
@@ -144,8 +145,9 @@ void RunController::give(RunCommand command, std::uint32_t tick) {
 
 void RunController::start(std::uint32_t tick) {
     const QDateTime startTime = wallClock_.now();
-    // A run that cannot be stamped is still timed; it just cannot be resumed later.
-    WriteStampTime(registry_, settingsKeyPath_, DateTimeToOleDate(startTime));
+    // Written on the key writer's thread; a run that cannot be stamped is still timed,
+    // the status line says that it could not be resumed after a crash.
+    settingsKey_.writeStampTime(DateTimeToOleDate(startTime));
     numberEntry_.endEntry(); // a number typed into the name field counts for this run
     const QStringList protocolLines = protocol_.lines();
     const QStringList lines = model_.start(
@@ -176,8 +178,8 @@ void RunController::stop(std::uint32_t tick) {
     // The backup is written before the stamp is cleared: should the program end in
     // between, the run can still be resumed and its stop line is not lost.
     protocol_.SaveBackupProtocol();
-    if (WriteStampTime(registry_, settingsKeyPath_, 0.0))
-        c_.sbRet->setVisible(false);
+    settingsKey_.writeStampTime(0.0, [&protocol = protocol_] { protocol.WaitForBackup(); });
+    c_.sbRet->setVisible(false); // the run is over; nothing is left to resume
     c_.LedSignal->setFocus();
 }
 

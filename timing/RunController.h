@@ -16,7 +16,7 @@ class QSpinBox;
 class QTimer;
 class QWidget;
 class RunProtocol;
-class Registry;
+class SettingsKeyWriter;
 class TBitBtnWithColor;
 class TickCounter;
 class TimeDisplay;
@@ -50,9 +50,11 @@ struct RunControls {
 class RunController final : public QObject {
     Q_OBJECT
 public:
+    // The start stamp goes to the key writer, so no command waits for the disk.
     RunController(const RunControls& controls, TimeDisplay& display, RunProtocol& protocol,
-                  const TickCounter& ticks, const WallClock& wallClock, Registry& registry,
-                  QString settingsKeyPath, const Settings& settings, QObject* parent = nullptr);
+                  const TickCounter& ticks, const WallClock& wallClock,
+                  SettingsKeyWriter& settingsKey, const Settings& settings,
+                  QObject* parent = nullptr);
 
     // The handlers of the four menu items.
     void mStartClick();
@@ -101,8 +103,7 @@ private:
     RunProtocol& protocol_;
     const TickCounter& ticks_;
     const WallClock& wallClock_;
-    Registry& registry_;
-    const QString settingsKeyPath_;
+    SettingsKeyWriter& settingsKey_;
     RunNumberEntry numberEntry_;
     RunModel model_;
 };

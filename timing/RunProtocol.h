@@ -14,6 +14,9 @@ public:
     virtual void AddProtocolLine(const QString& text) = 0;
     // Hands the protocol as it stands to the backup; returns at once and never throws.
     virtual void SaveBackupProtocol() = 0;
+    // Blocks until what was handed to the backup is written or its write has failed.
+    // Thread-safe: the settings key's writer waits here before it clears the stamp.
+    virtual void WaitForBackup() = 0;
     // The protocol's lines as they stand.
     virtual QStringList lines() const = 0;
 };

@@ -4,6 +4,7 @@
 #include "platform/WallClock.h"
 #include "protocol/format/ProtocolLines.h"
 #include "protocol/format/ProtocolRuns.h"
+#include "settings/SettingsKeyWriter.h"
 #include "settings/StampTime.h"
 #include "timing/RunController.h"
 #include "timing/RunProtocol.h"
@@ -56,14 +57,14 @@ QString InterruptedRunText(const ProtocolRun& run) {
 }
 
 RunRecovery::RunRecovery(QWidget* window, RunController& controller, const RunProtocol& protocol,
-                         const TickCounter& ticks, const WallClock& wallClock, Registry& registry,
-                         QString settingsKeyPath, const Settings& settings)
+                         const TickCounter& ticks, const WallClock& wallClock,
+                         const SettingsKeyWriter& settingsKey, const Settings& settings)
     : QObject(window), window_(window), controller_(controller), protocol_(protocol), ticks_(ticks),
-      wallClock_(wallClock), registry_(registry), settingsKeyPath_(std::move(settingsKeyPath)),
+      wallClock_(wallClock), settingsKey_(settingsKey),
       formTimer_(new TFormTimer(ticks, settings, window)) {}
 
 void RunRecovery::sbRetClick() {
-    const std::optional<double> stamp = ReadStampTime(registry_, settingsKeyPath_);
+    const std::optional<double> stamp = settingsKey_.stampTime();
     if (!stamp || *stamp == 0.0)
         return; // no run was left open
     // The wall clock first, then the counter, so the time between them counts for the run.

@@ -7,10 +7,10 @@
 #include <optional>
 
 class QWidget;
-class Registry;
 class RunProtocol;
 struct ProtocolRun;
 class RunController;
+class SettingsKeyWriter;
 class TFormTimer;
 class TickCounter;
 class WallClock;
@@ -47,9 +47,10 @@ class RunRecovery final : public QObject {
     Q_OBJECT
 public:
     // window: the main window, over which the dialog is centred.
+    // The stamp comes from the key writer, which knows one not yet on disk.
     RunRecovery(QWidget* window, RunController& controller, const RunProtocol& protocol,
-                const TickCounter& ticks, const WallClock& wallClock, Registry& registry,
-                QString settingsKeyPath, const Settings& settings);
+                const TickCounter& ticks, const WallClock& wallClock,
+                const SettingsKeyWriter& settingsKey, const Settings& settings);
 
     // Offers the interrupted run with its time counting on, and resumes it on
     // "Erneuern". Without a stored stamp there is no run to offer and nothing shows;
@@ -68,7 +69,6 @@ private:
     const RunProtocol& protocol_;
     const TickCounter& ticks_;
     const WallClock& wallClock_;
-    Registry& registry_;
-    const QString settingsKeyPath_;
+    const SettingsKeyWriter& settingsKey_;
     TFormTimer* const formTimer_;
 };

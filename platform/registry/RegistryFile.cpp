@@ -262,6 +262,7 @@ Parsed parse(const QByteArray& bytes, const QString& keyName) {
             headerSeen = true;
             if (isHeader(line)) {
                 layout.header = line;
+                parsed.hasHeader = true;
                 continue;
             }
             parsed.skipped.append(QStringLiteral("(no header line)"));

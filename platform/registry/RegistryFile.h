@@ -39,6 +39,9 @@ struct Layout {
 struct Parsed {
     RegistryValues values;
     Layout layout;
+    // Whether the text begins with a registry export's header line: a file that does
+    // not is no key file, whatever else it holds.
+    bool hasHeader = false;
     // The lines of the key's section that could not be read, for a note.
     QStringList skipped;
 };

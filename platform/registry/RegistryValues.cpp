@@ -96,7 +96,8 @@ void StoredRegistryKey::write(std::span<const RegistryValue> written) {
     } catch (const ERegistryError& refusal) {
         throw ERegistryError(QStringLiteral("Failed to set data for '%1': %2")
                                  .arg(written.front().name, QString::fromStdString(refusal.what()))
-                                 .toStdString());
+                                 .toStdString(),
+                             refusal.reason());
     }
     values_ = std::move(updated);
 }

@@ -6,6 +6,9 @@
 #include "controls/TLed.h"
 #include "protocol/ProtocolBackup.h"
 #include "protocol/ProtocolPane.h"
+#include "platform/registry/FileRegistry.h"
+#include "protocol/ProtocolPane.h"
+#include "settings/SettingsStore.h"
 #include "support/ErrorReportRecorder.h"
 #include "support/FakePlatform.h"
 #include "support/ModalDialogDriver.h"
@@ -14,6 +17,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -283,4 +288,47 @@ TEST_F(MainWindow, ClockTicksShowTheDigitsWithoutPaintEvents) {
     }
     for (const auto& counter : counters)
         EXPECT_EQ(counter->count(), 0);
+}
+
+// Both files the program keeps for itself fail: the backup is a link it will not write
+// through, the settings key file a link to nowhere. The red line names both, neither
+// hides the other, and the settings that cannot be saved at the end are reported too.
+TEST(MainWindowFileStatus, ASettingsKeyThatCannotBeSavedIsToldBesideTheBackup) {
+    FakePlatform fake;
+    QTemporaryDir config;
+    FileRegistry registry(config.path());
+    const QString keyFile = registry.fileOfKey(SettingsKeyPath(fake.location.baseName()));
+    const QString nowhere = config.path() + QStringLiteral("/nowhere/Kronalt.reg");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(keyFile).path()));
+    ASSERT_TRUE(QFile::link(nowhere, keyFile));
+    const QString backupFile = fake.location.directory.path() + "/Kronalt-Sicherungsdatei.txt";
+    ASSERT_TRUE(QFile::link(config.path() + QStringLiteral("/elsewhere.txt"), backupFile));
+
+    const Platform platform{fake.ticks, fake.wallClock, fake.location,    fake.shell,
+                            fake.help,  registry,       fake.serialPorts, fake.automation};
+    auto window = std::make_unique<TFormMain>(platform);
+    window->show();
+    const QLabel* status = window->ui().LabelBackupStatus;
+    const auto statusLines = [status] { return status->text().split(u'\n'); };
+    EXPECT_TRUE(status->isVisible());
+    ASSERT_EQ(statusLines().size(), 2) << status->text().toStdString();
+    EXPECT_TRUE(statusLines()[0].startsWith(QStringLiteral("Die Sicherungsdatei")));
+    EXPECT_TRUE(statusLines()[1].startsWith(QStringLiteral("Die Einstellungsdatei")));
+    EXPECT_TRUE(statusLines()[1].contains(QStringLiteral("symbolischer Link")));
+
+    // START stores its stamp, and the backup is written: both fail, both are shown.
+    QTest::mouseClick(window->ui().bSTART, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const QStringList lines = statusLines();
+        return lines.size() == 2 && lines[0].startsWith("Sicherungsdatei nicht geschrieben") &&
+               lines[1].startsWith("Einstellungen nicht gespeichert: Die Einstellungsdatei");
+    })) << status->text().toStdString();
+
+    ErrorReportRecorder report;
+    window.reset();
+    ASSERT_EQ(report.messages.size(), 2) << report.messages.join(u'\n').toStdString();
+    EXPECT_TRUE(report.messages[0].startsWith(QStringLiteral("Einstellungen nicht gespeichert")));
+    EXPECT_TRUE(report.messages[1].startsWith(QStringLiteral("Sicherungsdatei nicht geschrieben")));
+    EXPECT_FALSE(QFileInfo::exists(nowhere)) << "nothing made at the link's target";
+    EXPECT_TRUE(QFileInfo(keyFile).isSymLink());
 }

@@ -6,6 +6,7 @@
 #include "controls/TDigit.h"
 #include "protocol/ProtocolBackup.h"
 #include "protocol/ProtocolPane.h"
+#include "settings/SettingsKeyWriter.h"
 #include "settings/StampTime.h"
 #include "support/FakePlatform.h"
 #include "support/ModalDialogDriver.h"
@@ -77,7 +78,12 @@ protected:
         return shownTime;
     }
 
-    std::optional<double> storedStamp() { return ReadStampTime(fake.registry, keyPath); }
+    // The stamp on disk, once the key writer has done what it was given.
+    std::optional<double> storedStamp() {
+        if (window)
+            window->settingsKey().waitUntilIdle();
+        return ReadStampTime(fake.registry, keyPath);
+    }
 
     QByteArray backupFile() const {
         if (window)

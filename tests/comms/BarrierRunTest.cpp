@@ -6,6 +6,7 @@
 #include "controls/TBitBtnWithColor.h"
 #include "protocol/ProtocolBackup.h"
 #include "protocol/ProtocolPane.h"
+#include "settings/SettingsKeyWriter.h"
 #include "settings/StampTime.h"
 #include "support/ErrorReportRecorder.h"
 #include "timing/RunController.h"
@@ -55,6 +56,7 @@ TEST(BarrierRun, TimedByTheBarrierFromEdgesToTheBackupFile) {
 
     EXPECT_TRUE(w.window->ui().bRESET->isEnabled());
     EXPECT_FALSE(w.lock().isLocked()) << "STOPP does not lock";
+    w.window->settingsKey().waitUntilIdle();
     EXPECT_EQ(ReadStampTime(w.fake.registry, w.keyPath()), 0.0);
     const QByteArray expected = "     Nr. : 7 J\xFCrgen\r\n"
                                 "A  Start : 00:00.00,00   9:05.03\r\n"

@@ -17,7 +17,7 @@
 #include "protocol/ProtocolBackup.h"
 #include "protocol/ProtocolPane.h"
 #include "protocol/format/ProtocolFile.h"
-#include "settings/SettingsStore.h"
+#include "settings/SettingsKeyWriter.h"
 #include "support/FakePlatform.h"
 #include "support/FileBytes.h"
 
@@ -145,8 +145,8 @@ int race(const QString& folder, quint32 seed, int commands, bool largeKey) {
             barrier.setDsr(dsr);
             break;
         case 6:
-            SaveSettings(program.registry, SettingsKeyPath(program.location.baseName()),
-                         window.settings());
+            // Through the window's one writer of the key, as the shutdown saves.
+            window.settingsKey().saveSettings(window.settings());
             break;
         }
         QCoreApplication::processEvents();

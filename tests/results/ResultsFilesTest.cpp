@@ -6,6 +6,7 @@
 #include "settings/Settings.h"
 #include "support/IndependentReader.h"
 #include "support/RankedResults.h"
+#include "support/WithoutPrivileges.h"
 #include "timing/RunModel.h"
 
 #include <QDir>
@@ -18,10 +19,6 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
-#include <linux/capability.h>
-#include <sys/syscall.h>
-#include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -279,25 +276,6 @@ TEST_F(ResultsFilesTest, TheCsvReadsBackWithTheTablesFieldsInBothStyles) {
     }
 }
 
-// Runs `write` on a thread of its own without effective capabilities, so that even
-// root meets a folder's permissions the way every user does. Capabilities belong to
-// a thread: the rest of the test keeps its own.
-std::optional<QString> withoutPrivileges(const std::function<std::optional<QString>()>& write) {
-    std::optional<QString> result;
-    std::thread([&result, &write] {
-        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-        __user_cap_data_struct capabilities[2]{};
-        if (syscall(SYS_capget, &header, capabilities) != 0 ||
-            (capabilities[0].effective = capabilities[1].effective = 0,
-             syscall(SYS_capset, &header, capabilities) != 0)) {
-            ADD_FAILURE() << "could not drop the capabilities";
-            return;
-        }
-        result = write();
-    }).join();
-    return result;
-}
-
 TEST_F(ResultsFilesTest, AFailedWriteSaysWhyInGermanAndLeavesNoFile) {
     const QString missingFolder = pathOf(QStringLiteral("fehlt"));
     const QString readOnlyFolder = pathOf(QStringLiteral("nur-lesen"));
@@ -325,9 +303,10 @@ TEST_F(ResultsFilesTest, AFailedWriteSaysWhyInGermanAndLeavesNoFile) {
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.path.toStdString());
-        const std::optional<QString> failure = withoutPrivileges([&]() {
-            return test.pdf ? WriteResultsPdf(test.path, table, heading)
-                            : WriteResultsCsvFile(test.path, table, CsvStyle::German);
+        std::optional<QString> failure;
+        RunWithoutPrivileges([&] {
+            failure = test.pdf ? WriteResultsPdf(test.path, table, heading)
+                               : WriteResultsCsvFile(test.path, table, CsvStyle::German);
         });
         ASSERT_TRUE(failure.has_value());
         EXPECT_TRUE(failure->startsWith(test.pdf ? "Die PDF-Datei konnte nicht gespeichert werden"

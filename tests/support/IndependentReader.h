@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
@@ -27,4 +28,29 @@ inline QString RunIndependentReader(const QString& program, const QStringList& a
         return {};
     }
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// A key's values as Python reads the key file (tests/support/read_key_file.py): a
+// REG_DWORD as a decimal number, an eight-byte REG_BINARY as a double ("46372.25").
+inline QMap<QString, QString> KeyFileValues(const QString& file, const QString& keyName) {
+    QMap<QString, QString> values;
+    const QString printed =
+        RunIndependentReader(QStringLiteral(KRONALT_SYSTEM_PYTHON),
+                             {QStringLiteral(KRONALT_KEY_FILE_READER), file, keyName});
+    for (const QString& line : printed.split(u'\n', Qt::SkipEmptyParts))
+        values.insert(line.section(u'=', 0, 0), line.section(u'=', 1));
+    return values;
+}
+
+// What coreutils' stat says of a path: "%a %F", e.g. "644 regular file", "0 regular
+// file", "777 symbolic link".
+inline QString StatOf(const QString& path) {
+    return RunIndependentReader(QStringLiteral("stat"),
+                                {QStringLiteral("-c"), QStringLiteral("%a %F"), path})
+        .trimmed();
+}
+
+// The SHA-256 of a file as coreutils' sha256sum computes it.
+inline QString Sha256Of(const QString& path) {
+    return RunIndependentReader(QStringLiteral("sha256sum"), {path}).section(u' ', 0, 0);
 }

@@ -366,23 +366,63 @@ TEST_F(RunControllerTest, StartStampsTheWallClockAndStopClearsIt) {
     EXPECT_FALSE(w.sbRet->isVisibleTo(&w.window));
 }
 
-TEST_F(RunControllerTest, RunGoesOnWhenTheStampCannotBeStored) {
+TEST_F(RunControllerTest, RunGoesOnWhenTheStampCannotBeStoredAndTheFailureIsTold) {
+    const auto refusedBy = [](RunWindow& window) {
+        window.sbRet->setVisible(true);
+        window.mStart->trigger();
+        EXPECT_TRUE(window.mStop->isEnabled());
+        window.mStop->trigger();
+        EXPECT_FALSE(window.sbRet->isVisibleTo(&window.window)) << "nothing left to resume";
+        window.settingsKey->waitUntilIdle();
+        return window.settingsKey->failure();
+    };
     w.platform.registry.refuseCreate = true;
-    w.sbRet->setVisible(true);
-    w.mStart->trigger();
-    EXPECT_TRUE(w.mStop->isEnabled());
-    w.mStop->trigger();
+    const QString notCreated = refusedBy(w);
+    EXPECT_TRUE(notCreated.contains(QStringLiteral("kann nicht angelegt werden")))
+        << notCreated.toStdString();
     EXPECT_FALSE(w.platform.registry.hasKey(RunWindow::keyPath));
-    EXPECT_TRUE(w.sbRet->isVisibleTo(&w.window)) << "hidden only when the key could be opened";
 
     RunWindow refusing;
     refusing.platform.registry.setValue(
         RunWindow::keyPath, RegistryValue::binaryDouble(QStringLiteral("StampTime"), 1.0));
     refusing.platform.registry.refuseWrites = true;
-    refusing.sbRet->setVisible(true);
+    EXPECT_TRUE(refusedBy(refusing).contains(QStringLiteral("Access denied")));
+    EXPECT_EQ(refusing.storedStamp(), 1.0);
+
+    // Once the key takes writes again, the newest stamp reaches it and the failure ends.
+    refusing.platform.registry.refuseWrites = false;
+    refusing.mReset->trigger();
     refusing.mStart->trigger();
-    refusing.mStop->trigger();
-    EXPECT_FALSE(refusing.sbRet->isVisibleTo(&refusing.window));
+    EXPECT_EQ(refusing.storedStamp(), DateTimeToOleDate(refusing.platform.wallClock.value));
+    EXPECT_TRUE(refusing.settingsKey->failure().isEmpty());
+}
+
+// START and STOPP store the stamp; a disk that takes its time for it must not move the
+// time of a command given meanwhile, by key or by mouse.
+TEST_F(RunControllerTest, ACommandDuringASlowKeyFileWriteGetsTheTimeOfItsPress) {
+    w.showActive();
+    w.platform.registry.holdWrites();
+    QTest::keyClick(&w.window, Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(w.platform.registry.waitForHeldWrite())
+        << "START waited for the key file instead of leaving it to the writer";
+
+    afterStart(120);
+    QTest::keyClick(&w.window, Qt::Key_L, Qt::AltModifier);
+    afterStart(250);
+    QTest::mousePress(w.bLAP, Qt::LeftButton);
+    QTest::mouseRelease(w.bLAP, Qt::LeftButton);
+    afterStart(420);
+    QTest::keyClick(&w.window, Qt::Key_P, Qt::AltModifier);
+    EXPECT_EQ(w.platform.registry.heldWrites(), 1) << "the START's stamp is still on its way";
+    EXPECT_EQ(w.protocolLines().mid(2), (QStringList{
+                                            QStringLiteral("H  Split :        0,12   1.    0,00"),
+                                            QStringLiteral("H  Split :        0,25   2.    0,13"),
+                                            QStringLiteral("H  Stopp :        0,42   3.    0,17"),
+                                        }));
+    EXPECT_EQ(w.shownTime(1), QStringLiteral("00:00.00,42"));
+
+    w.platform.registry.releaseWrites();
+    EXPECT_EQ(w.storedStamp(), 0.0) << "the newest stamp wins";
 }
 
 TEST_F(RunControllerTest, EveryStartOfARunIsAnnouncedForTheLightBarriersLock) {

@@ -69,6 +69,7 @@ RunWindow::RunWindow() {
     protocol = std::make_unique<ProtocolPane>(*Memo1);
     backup = std::make_unique<ProtocolBackup>(*protocol, platform.location.directory.path() + u'/');
     runProtocol = std::make_unique<PaneRunProtocol>(*protocol, *backup);
+    settingsKey = std::make_unique<SettingsKeyWriter>(platform.registry, keyPath);
     protocolCommands = std::make_unique<ProtocolCommandState>(*protocol, makeProtocolCommands());
     const RunControls controls{.bSTART = bSTART,
                                .bLAP = bLAP,
@@ -85,12 +86,10 @@ RunWindow::RunWindow() {
                                .LedSignal = LedSignal,
                                .Clock = Clock,
                                .sbRet = sbRet};
-    controller =
-        std::make_unique<RunController>(controls, *display, *runProtocol, platform.ticks,
-                                        platform.wallClock, platform.registry, keyPath, settings);
-    recovery =
-        std::make_unique<RunRecovery>(&window, *controller, *runProtocol, platform.ticks,
-                                      platform.wallClock, platform.registry, keyPath, settings);
+    controller = std::make_unique<RunController>(controls, *display, *runProtocol, platform.ticks,
+                                                 platform.wallClock, *settingsKey, settings);
+    recovery = std::make_unique<RunRecovery>(&window, *controller, *runProtocol, platform.ticks,
+                                             platform.wallClock, *settingsKey, settings);
     QObject::connect(Drucker1, &QAction::triggered, recovery.get(), &RunRecovery::sbRetClick);
 }
 

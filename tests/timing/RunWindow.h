@@ -7,6 +7,7 @@
 #include "protocol/ProtocolCommandState.h"
 #include "protocol/ProtocolPane.h"
 #include "settings/Settings.h"
+#include "settings/SettingsKeyWriter.h"
 #include "settings/StampTime.h"
 #include "support/FakePlatform.h"
 #include "timing/RunController.h"
@@ -41,7 +42,11 @@ public:
     QStringList protocolLines() const { return protocol->lines(); }
     // Row 1 or 2 of the display as "hh:mm.ss,hh", read from its digits.
     QString shownTime(int row) const;
-    std::optional<double> storedStamp() { return ReadStampTime(platform.registry, keyPath); }
+    // The stamp on disk once the key writer has done what it was given.
+    std::optional<double> storedStamp() {
+        settingsKey->waitUntilIdle();
+        return ReadStampTime(platform.registry, keyPath);
+    }
 
     FakePlatform platform;
     Settings settings;
@@ -63,6 +68,8 @@ public:
     std::unique_ptr<ProtocolPane> protocol;
     std::unique_ptr<ProtocolBackup> backup;
     std::unique_ptr<PaneRunProtocol> runProtocol;
+    // After the backup: it waits for it, so it ends first.
+    std::unique_ptr<SettingsKeyWriter> settingsKey;
     std::unique_ptr<ProtocolCommandState> protocolCommands;
     std::unique_ptr<RunController> controller;
     std::unique_ptr<RunRecovery> recovery;

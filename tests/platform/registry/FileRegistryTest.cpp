@@ -1,17 +1,25 @@
 #include "platform/registry/FileRegistry.h"
 
+#include "support/FileBytes.h"
+#include "support/IndependentReader.h"
+#include "support/WithoutPrivileges.h"
+
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <csignal>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
 const QString keyPath = QStringLiteral("\\Software\\Kronalt");
+const QString keyName = QStringLiteral("HKEY_CURRENT_USER\\Software\\Kronalt");
 const QByteArray keyHead = "Windows Registry Editor Version 5.00\r\n"
                            "\r\n"
                            "[HKEY_CURRENT_USER\\Software\\Kronalt]\r\n";
@@ -39,10 +47,45 @@ private:
     void (*previousHandler_)(int) = nullptr;
 };
 
+// Everything written to standard error while it lives, taken from the descriptor, so
+// that what the code prints with stdio is caught as well.
+class StandardErrorCapture {
+public:
+    StandardErrorCapture() {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        if (!file_.open() || ::dup2(file_.handle(), STDERR_FILENO) < 0)
+            ADD_FAILURE() << "standard error not captured";
+    }
+    ~StandardErrorCapture() {
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    StandardErrorCapture(const StandardErrorCapture&) = delete;
+    StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
+
+    QByteArray text() const {
+        std::fflush(stderr);
+        return readBytes(file_.fileName());
+    }
+
+private:
+    QTemporaryFile file_;
+    int saved_ = -1;
+};
+
 class FileRegistryTest : public ::testing::Test {
 protected:
     QString root() const { return folder.path() + QStringLiteral("/HKEY_CURRENT_USER"); }
-    QString keyFile() const { return root() + QStringLiteral("/Software/Kronalt.reg"); }
+    QString keyFolder() const { return root() + QStringLiteral("/Software"); }
+    QString keyFile() const { return keyFolder() + QStringLiteral("/Kronalt.reg"); }
+    // Every entry of the key's folder whose name matches, hidden ones too.
+    QStringList keyFolderFiles(const QString& pattern) const {
+        return QDir(keyFolder())
+            .entryList({pattern},
+                       QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
 
     void putKeyFile(const QByteArray& contents) const {
         QDir().mkpath(QFileInfo(keyFile()).path());
@@ -197,19 +240,151 @@ TEST_F(FileRegistryTest, WritingKeepsEverythingItDidNotWriteItself) {
                                  "\"Inner\"=dword:00000007\r\n");
 }
 
-TEST_F(FileRegistryTest, AKeyFileOverOneMegabyteIsReadThatFarAndKeptWhole) {
+TEST_F(FileRegistryTest, AKeyFileOverOneMegabyteIsKeptAsideAndNotWrittenBackWhole) {
     QByteArray file = keyHead + "\"Port\"=dword:00000005\r\n";
     for (int i = 0; file.size() < 1100 * 1024; ++i)
         file += "\"Filler" + QByteArray::number(i) + "\"=dword:00000000\r\n";
     file += "\"Acc\"=dword:00000001\r\n";
     putKeyFile(file);
+    const QString original = Sha256Of(keyFile());
+
     const auto key = open();
     EXPECT_EQ(key->readDword(u"Port"), 5u);
     EXPECT_THROW(key->readDword(u"Acc"), ERegistryError); // beyond the first megabyte
+    EXPECT_TRUE(key->problem().contains(QStringLiteral("größer als 1 MB")))
+        << key->problem().toStdString();
     key->writeDword(u"Port", 6);
-    QByteArray expected = file;
-    expected.replace("\"Port\"=dword:00000005", "\"Port\"=dword:00000006");
-    EXPECT_EQ(keyFileContents(), expected);
+
+    const QStringList kept = keyFolderFiles(QStringLiteral("Kronalt-zu-gross-*.reg"));
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(Sha256Of(keyFolder() + u'/' + kept[0]), original) << "kept whole, byte for byte";
+    EXPECT_LE(QFileInfo(keyFile()).size(), 1024 * 1024) << "the unread rest is not written back";
+    const auto values = KeyFileValues(keyFile(), keyName);
+    EXPECT_EQ(values.value(QStringLiteral("Port")), QStringLiteral("6"));
+    EXPECT_EQ(values.value(QStringLiteral("Filler0")), QStringLiteral("0"));
+
+    // The key file is an ordinary one now: read whole, written without a detour.
+    const auto again = open();
+    EXPECT_TRUE(again->problem().isEmpty());
+    again->writeDword(u"Acc", 2);
+    EXPECT_EQ(keyFolderFiles(QStringLiteral("Kronalt-zu-gross-*.reg")), kept);
+    EXPECT_EQ(KeyFileValues(keyFile(), keyName).value(QStringLiteral("Acc")), QStringLiteral("2"));
+}
+
+// A key file kept elsewhere through a link is read and written at its target, but a
+// link to anything that is no key file (a system file, say) never has it rewritten.
+TEST_F(FileRegistryTest, ALinkedKeyFileIsWrittenOnlyWhenItsTargetReadsAsAKeyFile) {
+    const QString elsewhere = folder.path() + QStringLiteral("/dotfiles");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    ASSERT_TRUE(QDir().mkpath(keyFolder()));
+    const struct {
+        const char* description;
+        QString target;
+        std::optional<QByteArray> contents; // nothing: a folder, or no file at all
+        bool written;
+    } cases[] = {
+        {"a copy of the password file", elsewhere + "/passwd",
+         QByteArray("root:x:0:0:root:/root:/bin/bash\n"), false},
+        {"an empty file", elsewhere + "/empty", QByteArray(), false},
+        {"a folder", elsewhere, std::nullopt, false},
+        {"nothing", elsewhere + "/missing.reg", std::nullopt, false},
+        {"a key file", elsewhere + "/Kronalt.reg", keyHead + "\"Port\"=dword:00000001\r\n", true},
+    };
+    for (const auto& [description, target, contents, written] : cases) {
+        SCOPED_TRACE(description);
+        QFile::remove(keyFile());
+        if (contents)
+            ASSERT_TRUE(writeBytes(target, *contents));
+        ASSERT_TRUE(QFile::link(target, keyFile()));
+        const QString before = contents ? Sha256Of(target) : QString();
+
+        const auto key = open(RegistryOpenMode::CreateIfMissing);
+        ASSERT_TRUE(key);
+        if (written) {
+            EXPECT_TRUE(key->problem().isEmpty()) << key->problem().toStdString();
+            EXPECT_EQ(key->readDword(u"Port"), 1u);
+            key->writeDword(u"Port", 2);
+            EXPECT_EQ(KeyFileValues(target, keyName).value(QStringLiteral("Port")),
+                      QStringLiteral("2"));
+        } else {
+            EXPECT_TRUE(key->problem().contains(QStringLiteral("symbolischer Link")))
+                << key->problem().toStdString();
+            try {
+                key->writeDword(u"Port", 2);
+                ADD_FAILURE() << "written through the link";
+            } catch (const ERegistryError& refusal) {
+                EXPECT_EQ(refusal.reason(), key->problem());
+            }
+            if (contents) {
+                EXPECT_EQ(Sha256Of(target), before);
+            } else {
+                EXPECT_EQ(QFileInfo::exists(target), target == elsewhere) << "nothing made there";
+            }
+        }
+        EXPECT_TRUE(StatOf(keyFile()).endsWith(QStringLiteral("symbolic link")));
+        EXPECT_EQ(keyFolderFiles(QStringLiteral("*")), QStringList{QStringLiteral("Kronalt.reg")})
+            << "nothing left beside the link";
+    }
+}
+
+// Root reads every file; the key is read and written as a user would, without the
+// privileges that pass over a file's mode.
+TEST_F(FileRegistryTest, AnUnreadableKeyFileIsKeptAsideInsteadOfReplaced) {
+    putKeyFile(keyHead + "\"Port\"=dword:00000007\r\n");
+    ASSERT_TRUE(QFile::setPermissions(keyFile(), QFile::Permissions()));
+    const QString original = Sha256Of(keyFile());
+
+    QString problem;
+    bool portRead = true;
+    RunWithoutPrivileges([&] {
+        const auto key = open(RegistryOpenMode::CreateIfMissing);
+        ASSERT_TRUE(key);
+        problem = key->problem();
+        try {
+            key->readDword(u"Port");
+        } catch (const ERegistryError&) {
+            portRead = false;
+        }
+        key->writeDword(u"Port", 8);
+    });
+    EXPECT_TRUE(problem.contains(QStringLiteral("kann nicht gelesen werden")))
+        << problem.toStdString();
+    EXPECT_FALSE(portRead);
+
+    const QStringList kept = keyFolderFiles(QStringLiteral("Kronalt-unlesbar-*.reg"));
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral(R"(^Kronalt-unlesbar-\d{4}(-\d\d){5}\.reg$)"))
+                    .match(kept[0])
+                    .hasMatch())
+        << kept[0].toStdString();
+    EXPECT_EQ(StatOf(keyFolder() + u'/' + kept[0]), QStringLiteral("0 regular file"));
+    EXPECT_EQ(Sha256Of(keyFolder() + u'/' + kept[0]), original);
+    EXPECT_FALSE(StatOf(keyFile()).startsWith(QStringLiteral("0 "))) << "readable again";
+    EXPECT_EQ(KeyFileValues(keyFile(), keyName).value(QStringLiteral("Port")), QStringLiteral("8"));
+}
+
+// A line continued over a megabyte, read at every opening of the key, must not flood
+// standard error: each skipped line is named once, cut short.
+TEST_F(FileRegistryTest, EachSkippedLineIsNamedOnceAndShortened) {
+    QByteArray file = keyHead + "\"Broken\"=dword:\\\r\n";
+    for (int i = 0; i < 30'000; ++i)
+        file += "  0000000000000000000000000000\\\r\n";
+    file += "  00\r\n\"Other\"=dword:xyz\r\n\"Port\"=dword:00000003\r\n";
+    putKeyFile(file);
+
+    QByteArray named;
+    {
+        const StandardErrorCapture capture;
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(open()->readDword(u"Port"), 3u);
+        open()->writeDword(u"Port", 4);
+        EXPECT_EQ(open()->readDword(u"Port"), 4u);
+        named = capture.text();
+    }
+    EXPECT_EQ(named.count("line skipped: \"Broken\"=dword:"), 1) << named.toStdString();
+    EXPECT_EQ(named.count("line skipped: \"Other\"=dword:xyz\n"), 1) << named.toStdString();
+    EXPECT_TRUE(named.contains("... (840017 characters)")) << named.toStdString();
+    EXPECT_LT(named.size(), 1000);
 }
 
 TEST_F(FileRegistryTest, FailedWriteLeavesTheOldFileWhole) {
