@@ -293,8 +293,9 @@ TEST_F(FileRegistryTest, ALinkedKeyFileIsWrittenOnlyWhenItsTargetReadsAsAKeyFile
     for (const auto& [description, target, contents, written] : cases) {
         SCOPED_TRACE(description);
         QFile::remove(keyFile());
-        if (contents)
+        if (contents) {
             ASSERT_TRUE(writeBytes(target, *contents));
+        }
         ASSERT_TRUE(QFile::link(target, keyFile()));
         const QString before = contents ? Sha256Of(target) : QString();
 
