@@ -21,7 +21,7 @@
 
 namespace {
 
-const QString textFileType = QStringLiteral("Text file (*.txt)");
+const QString textFileType = QStringLiteral("Textdatei (*.txt)");
 const QString wordFileType = QStringLiteral("MS Word (*.doc)");
 
 // Qt's own dialog: the same on every desktop, and it keeps its state between uses.
@@ -85,7 +85,8 @@ void ProtocolFileCommands::sbCLSClick() {
 }
 
 void ProtocolFileCommands::sbLoadClick() {
-    const std::optional<QString> path = chooseFileToOpen(QStringLiteral("Öffnen"));
+    const std::optional<QString> path =
+        chooseFileToOpen(QStringLiteral("Öffnen"), QStringLiteral("&Öffnen"));
     if (!path)
         return;
     const std::optional<QStringList> lines = readProtocol(*path);
@@ -115,8 +116,8 @@ void ProtocolFileCommands::sbSaveClick() {
 }
 
 void ProtocolFileCommands::bDeleteClick() {
-    const std::optional<QString> path =
-        chooseFileToOpen(QStringLiteral("Löschen von Datei bestätigen"));
+    const std::optional<QString> path = chooseFileToOpen(
+        QStringLiteral("Löschen von Datei bestätigen"), QStringLiteral("&Löschen"));
     if (!path)
         return;
     if (!ask_(QStringLiteral("Möchten Sie die ausgewählte Datei wirklich löschen?"),
@@ -126,8 +127,11 @@ void ProtocolFileCommands::bDeleteClick() {
     QFile::remove(*path);
 }
 
-std::optional<QString> ProtocolFileCommands::chooseFileToOpen(const QString& title) {
+std::optional<QString> ProtocolFileCommands::chooseFileToOpen(const QString& title,
+                                                              const QString& acceptText) {
     OpenDialog1_->setWindowTitle(title);
+    // Delete shares the dialog with Open; its button says what it is going to do.
+    OpenDialog1_->setLabelText(QFileDialog::Accept, acceptText);
     if (!lastOpenedFile_.isEmpty())
         OpenDialog1_->selectFile(lastOpenedFile_);
     if (OpenDialog1_->exec() != QDialog::Accepted)

@@ -73,8 +73,9 @@ signals:
 
 private:
     void wire();
-    // The path chosen in the open dialog under the title, or nothing when cancelled.
-    std::optional<QString> chooseFileToOpen(const QString& title);
+    // The path chosen in the open dialog under the title and with the accept button's
+    // text, or nothing when cancelled.
+    std::optional<QString> chooseFileToOpen(const QString& title, const QString& acceptText);
     // The file's lines, or nothing when the user would rather not open what is no
     // protocol.
     std::optional<QStringList> readProtocol(const QString& path) const;

@@ -11,6 +11,7 @@ build_packages=(
   libxlsxwriter-dev
   fonts-liberation fonts-liberation2
   qt6-translations-l10n
+  libc-l10n locales
 )
 
 test_packages=(
@@ -34,10 +35,19 @@ for package in "${packages[@]}"; do
   fi
 done
 
+sudo=""
+[[ $(id -u) -eq 0 ]] || sudo="sudo"
+
 if ((${#missing[@]} > 0)); then
-  sudo=""
-  [[ $(id -u) -eq 0 ]] || sudo="sudo"
   echo "Installing: ${missing[*]}"
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The system's error texts come in German through a German locale, from the C
+# library's translations (libc-l10n); a machine without one gets the program's own
+# table of the common texts. Made here once, as "dpkg-reconfigure locales" would.
+if ! locale -a 2>/dev/null | grep -qiE '^de_DE\.utf-?8$'; then
+  echo "Making the locale de_DE.UTF-8"
+  $sudo localedef -i de_DE -c -f UTF-8 de_DE.UTF-8
 fi

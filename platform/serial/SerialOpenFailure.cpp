@@ -1,10 +1,11 @@
 #include "platform/serial/SerialOpenFailure.h"
 
+#include "platform/SystemErrorText.h"
+
 #include <QFile>
 #include <QStringList>
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,9 +20,8 @@ QString portName(int port) {
 // The code stays in the text for whoever is asked for help.
 SerialOpenFailure failure(int port, const QString& shortCause, const QString& cause,
                           const QString& remedy, SerialError error) {
-    const QString code = QStringLiteral("(Fehler %1: %2)")
-                             .arg(error)
-                             .arg(QString::fromLocal8Bit(std::strerror(error)));
+    const QString code =
+        QStringLiteral("(Fehler %1: %2)").arg(error).arg(SystemErrorText::german(error));
     return {portName(port) + QLatin1Char(' ') + shortCause,
             QStringLiteral("%1 lässt sich nicht öffnen.\n%2\n%3\n%4")
                 .arg(portName(port), cause, remedy, code)};

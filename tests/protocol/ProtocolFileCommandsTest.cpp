@@ -8,6 +8,7 @@
 #include "support/NamedPipe.h"
 
 #include <QClipboard>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
@@ -195,7 +196,7 @@ TEST_F(FileCommands, SaveOffersTheTimeStampAndReplacesAnExistingFileAtomically) 
     writeBytes(path, "alt\r\nalt\r\nalt\r\nalt\r\nalt\r\n");
     whenModalShows<QFileDialog>([](QFileDialog& dialog) {
         EXPECT_EQ(fileNameField(dialog), QStringLiteral("2026-12-16-09-05"));
-        EXPECT_EQ(dialog.nameFilters(), (QStringList{QStringLiteral("Text file (*.txt)"),
+        EXPECT_EQ(dialog.nameFilters(), (QStringList{QStringLiteral("Textdatei (*.txt)"),
                                                      QStringLiteral("MS Word (*.doc)")}));
         acceptFileDialog(dialog); // the offered name, with the text type
     });
@@ -275,6 +276,38 @@ TEST_F(FileCommands, DeleteAsksWithTheFocusOnNoAndDeletesOnlyOnYes) {
     EXPECT_EQ(focusOnNo, (std::vector<bool>{true, true}));
     EXPECT_FALSE(QFile::exists(backup));
     EXPECT_EQ(paneLines(), protocol) << "the pane is not touched";
+}
+
+// Open and Delete share one dialog: each time it says in German what it will do.
+TEST_F(FileCommands, TheOpenDialogsTypeAndButtonSayWhatItDoes) {
+    struct Use {
+        QAbstractButton* command;
+        QString title;
+        QString button;
+    };
+    const Use uses[] = {
+        {window->ui().sbLoad, QStringLiteral("Öffnen"), QStringLiteral("&Öffnen")},
+        {window->ui().bDelete, QStringLiteral("Löschen von Datei bestätigen"),
+         QStringLiteral("&Löschen")},
+        {window->ui().sbLoad, QStringLiteral("Öffnen"), QStringLiteral("&Öffnen")},
+    };
+    for (const Use& use : uses) {
+        SCOPED_TRACE(use.title.toStdString());
+        QString shownTitle, shownButton;
+        QStringList shownTypes;
+        whenModalShows<QFileDialog>([&](QFileDialog& dialog) {
+            shownTitle = dialog.windowTitle();
+            shownTypes = dialog.nameFilters();
+            const auto* buttons = dialog.findChild<QDialogButtonBox*>();
+            ASSERT_NE(buttons, nullptr);
+            shownButton = buttons->button(QDialogButtonBox::Open)->text();
+            dialog.reject();
+        });
+        use.command->click();
+        EXPECT_EQ(shownTitle, use.title);
+        EXPECT_EQ(shownButton, use.button);
+        EXPECT_EQ(shownTypes, QStringList{QStringLiteral("Textdatei (*.txt)")});
+    }
 }
 
 TEST_F(FileCommands, PopupEnablesCopyOnlyWithASelectionAndCopiesAndCuts) {

@@ -1,5 +1,7 @@
 #include "platform/serial/SerialOpenFailure.h"
 
+#include "platform/SystemErrorText.h"
+
 #include <QTemporaryFile>
 #include <cerrno>
 #include <grp.h>
@@ -56,7 +58,10 @@ TEST(SerialOpenFailureTest, NamesDeviceCauseAndRemedy) {
             << failure.message.toStdString();
         EXPECT_TRUE(failure.message.contains(QString::fromUtf8(row.remedy)))
             << failure.message.toStdString();
-        EXPECT_TRUE(failure.message.contains(QStringLiteral("(Fehler %1: ").arg(row.error)));
+        EXPECT_TRUE(failure.message.contains(QStringLiteral("(Fehler %1: %2)")
+                                                 .arg(row.error)
+                                                 .arg(SystemErrorText::german(row.error))))
+            << "the system's reason in German: " << failure.message.toStdString();
     }
 }
 
