@@ -43,6 +43,9 @@ log "its data: $(dpkg -L kronalt | grep '^/usr/share/kronalt/.' | tr '\n' ' ')"
 version=$(kronalt --version)
 log "kronalt --version: $version"
 [[ $version == "Kronalt "* ]] || fail "unexpected version text"
+! grep -qa 'kronalt\.invalid' "$(command -v kronalt)" ||
+  fail "the program carries the placeholder support address"
+log "no placeholder support address in the program: passed"
 
 # One headless start of the installed program, in a home of its own: F1 must show
 # the installed manual, Beenden must end it normally, and nothing may land in /usr.

@@ -4,7 +4,6 @@
 #include "controls/TColorDialog.h"
 #include "controls/TSpinFloatEdit.h"
 #include "controls/ToColorCombo.h"
-#include "settings/SupportAddress.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -115,21 +114,28 @@ void CfgDialogUi::setupColorGroup(QDialog* CfgDialog) {
 }
 
 void CfgDialogUi::setupLinkAndButtons(QDialog* CfgDialog) {
-    Label11 = new QLabel(QString::fromUtf8(supportAddress), CfgDialog);
+    Label11 = new QLabel(CfgDialog);
     Label11->setObjectName(QStringLiteral("Label11"));
     QPalette linkColors = Label11->palette();
     linkColors.setColor(QPalette::WindowText, Qt::blue);
     Label11->setPalette(linkColors);
     Label11->setCursor(Qt::PointingHandCursor);
-    Label11->setToolTip(QStringLiteral("mailto:") + Label11->text());
-    // The address is chosen at build time and may be longer than its design place:
-    // it may reach to the frame, and a smaller font keeps it whole.
+    // The address may be longer than its design place: it may reach to the frame.
     Label11->setGeometry(156, 104, clientWidth - 156 - 4, 13);
-    Label11->setFont(linkFont(Label11->text(), Label11->width()));
+    showSupportAddress(QString());
 
     OKBtn = new QPushButton(QStringLiteral("OK"), CfgDialog);
     OKBtn->setGeometry(47, buttonTop, 82, 25);
     OKBtn->setDefault(true);
     CancelBtn = new QPushButton(QStringLiteral("Abbrechen"), CfgDialog);
     CancelBtn->setGeometry(152, buttonTop, 82, 25);
+}
+
+// No address, no link: a link to nowhere would only disappoint.
+void CfgDialogUi::showSupportAddress(const QString& address) {
+    Label11->setText(address);
+    Label11->setToolTip(address.isEmpty() ? QString() : QStringLiteral("mailto:") + address);
+    // A smaller font keeps a long address whole.
+    Label11->setFont(linkFont(address, Label11->width()));
+    Label11->setHidden(address.isEmpty());
 }

@@ -5,6 +5,7 @@ class QDialog;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QString;
 class QSpinBox;
 class TColorDialog;
 class TSpinFloatEdit;
@@ -19,6 +20,8 @@ struct CfgDialogUi {
     static constexpr int buttonTop = 131;
 
     void setupUi(QDialog* CfgDialog);
+    // The support address in the link, which is hidden without one.
+    void showSupportAddress(const QString& address);
 
     QLabel *Label2, *Label1, *Label6, *Label10, *Label7;
     QComboBox *cbDigits, *cbPort, *cbAlg;
@@ -29,7 +32,7 @@ struct CfgDialogUi {
     QLabel *Label4, *Label3, *Label5;
     ToColorCombo *cbColorFon, *cbColorCifra, *cbColorCifraF;
 
-    // The support address, drawn as a link.
+    // The support address, drawn as a link; hidden when there is none.
     QLabel* Label11;
     QPushButton *OKBtn, *CancelBtn;
     TColorDialog* ColorDialog1;

@@ -59,6 +59,7 @@ TCfgDialog::TCfgDialog(std::uint32_t availablePorts, SerialPorts& ports, Shell& 
     connect(ui_.OKBtn, &QPushButton::clicked, this, [this] { done(resultOk); });
     connect(ui_.CancelBtn, &QPushButton::clicked, this, &TCfgDialog::reject);
     ui_.Label11->installEventFilter(this);
+    setSupportAddress(QString::fromUtf8(supportAddress));
     FormCreate();
 }
 
@@ -140,10 +141,17 @@ void TCfgDialog::cbColorCifraChange(ToColorCombo* box) {
     }
 }
 
+void TCfgDialog::setSupportAddress(const QString& address) {
+    supportAddress_ = address;
+    ui_.showSupportAddress(address);
+}
+
 void TCfgDialog::Label11Click() {
+    if (supportAddress_.isEmpty())
+        return;
     QUrl link;
     link.setScheme(QStringLiteral("mailto"));
-    link.setPath(QString::fromUtf8(supportAddress));
+    link.setPath(supportAddress_);
     shell_.openUrl(link);
 }
 

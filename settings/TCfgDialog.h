@@ -30,6 +30,10 @@ public:
 
     const CfgDialogUi& ui() const { return ui_; }
 
+    // The address of the support link; the build's (KRONALT_SUPPORT_EMAIL) at first.
+    // Without one the link is not shown.
+    void setSupportAddress(const QString& address);
+
     // Sets every control from the settings, in the order the settings command
     // has always used, and notes the port entry chosen at first. portInUse is the
     // port the program holds open now (0 for none). The configured port is listed
@@ -79,6 +83,7 @@ private:
     PortList* portList_;
     SerialPorts& ports_;
     Shell& shell_;
+    QString supportAddress_;
     std::int32_t shownTriggerAlgorithm_ = 0;
     int initialPortIndex_ = -1;
     // The colour box that is taking a colour from the colour dialog: its own change

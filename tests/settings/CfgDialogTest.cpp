@@ -130,8 +130,9 @@ TEST_F(CfgDialogTest, EveryControlSitsAtItsPlaceWithItsText) {
 }
 
 TEST_F(CfgDialogTest, SupportLinkIsABlueUnderlinedAddressThatOpensMail) {
+    dialog().setSupportAddress(QStringLiteral("hilfe@example.org"));
     QLabel* link = ui().Label11;
-    EXPECT_EQ(link->text(), QStringLiteral("support@kronalt.invalid"));
+    EXPECT_EQ(link->text(), QStringLiteral("hilfe@example.org"));
     EXPECT_EQ(link->pos(), QPoint(156, 104));
     EXPECT_TRUE(link->font().bold());
     EXPECT_TRUE(link->font().underline());
@@ -139,11 +140,29 @@ TEST_F(CfgDialogTest, SupportLinkIsABlueUnderlinedAddressThatOpensMail) {
     EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
 
     showFilled(Settings{}, [link](TCfgDialog& shown) {
+        EXPECT_TRUE(link->isVisible());
         QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(5, 5));
         shown.reject();
     });
     ASSERT_EQ(fake.shell.opened.size(), 1u);
-    EXPECT_EQ(fake.shell.opened.front(), QUrl(QStringLiteral("mailto:support@kronalt.invalid")));
+    EXPECT_EQ(fake.shell.opened.front(), QUrl(QStringLiteral("mailto:hilfe@example.org")));
+}
+
+// A build without KRONALT_SUPPORT_EMAIL (the package's) has no address to offer.
+TEST_F(CfgDialogTest, WithoutAnAddressThereIsNoLink) {
+    QLabel* link = ui().Label11;
+    EXPECT_EQ(link->isHidden(), link->text().isEmpty()) << "as built";
+    EXPECT_NE(link->text(), QStringLiteral("support@kronalt.invalid")) << "no placeholder";
+
+    dialog().setSupportAddress(QStringLiteral("hilfe@example.org"));
+    dialog().setSupportAddress(QString());
+    showFilled(Settings{}, [link](TCfgDialog& shown) {
+        EXPECT_FALSE(link->isVisible());
+        EXPECT_TRUE(link->toolTip().isEmpty());
+        QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(5, 5));
+        shown.reject();
+    });
+    EXPECT_TRUE(fake.shell.opened.empty());
 }
 
 TEST_F(CfgDialogTest, NoControlIsReachedWithTab) {
