@@ -11,6 +11,7 @@
 #include "comms/LightBarrier.h"
 #include "comms/ProbePorts.h"
 #include "comms/TComPort.h"
+#include "controls/PlaceBeside.h"
 #include "controls/TBitBtnWithColor.h"
 #include "controls/TLed.h"
 #include "controls/WindowFrame.h"
@@ -350,8 +351,11 @@ void TFormMain::TimerDateTimer() {
     ui_.PanelDate->setText(DatePanelText(platform_.wallClock.now()));
 }
 
+// The help opens beside the window, like the results list: the running time stays
+// in sight while the operator reads.
 void TFormMain::bHelpClick() {
-    platform_.help.showContents(helpFile_);
+    platform_.help.showContents(
+        helpFile_, [this](QSize wanted, QSize least) { return PlaceBeside(*this, wanted, least); });
 }
 
 void TFormMain::bCFGClick() {

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/GermanQtTexts.h"
+#include "app/InstanceActivation.h"
 #include "app/KronaltApplication.h"
 #include "app/SingleInstance.h"
 #include "app/SystemPlatform.h"
@@ -36,12 +37,14 @@ int main(int argc, char** argv) {
         std::fputs(warning.toLocal8Bit().constData(), stderr);
     SystemPlatform system;
     const ApplicationLocation& location = system.platform().location;
-    const auto backupLock = LockBackupFileOrTell(location);
+    bool otherInFront = false;
+    const auto backupLock = LockBackupFileOrTell(location, &otherInFront);
     if (!backupLock)
-        return 1;
+        return otherInFront ? 0 : 1;
     RemoveLeftoversOfKilledWrites(location, system.keyFile(SettingsKeyPath(location.baseName())));
     TFormMain FormMain(system.platform());
     FormMain.backup().writeUnder(*backupLock);
+    const auto activation = BringToFrontOnSecondStart(location, FormMain);
     FormMain.show();
     return app.exec();
 }

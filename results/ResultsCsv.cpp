@@ -41,11 +41,15 @@ QByteArray ResultsCsv(const ResultsTable& table, CsvStyle style) {
         return fields.join(separator) + QStringLiteral("\r\n");
     };
 
+    // The time behind as a number a spreadsheet computes with; as text its "+" would
+    // need the apostrophe that keeps formulas out.
     QStringList headings = table.headings;
+    headings[ResultsTable::behindColumn] = QStringLiteral("Rückstand (s)");
     headings.insert(secondsColumn, QStringLiteral("Zeit (s)"));
     QString text = record(headings);
     for (const ResultsTable::Row& row : table.rows) {
         QStringList cells = row.cells;
+        cells[ResultsTable::behindColumn] = seconds(row.behind, decimalSeparator);
         cells.insert(secondsColumn, seconds(row.time, decimalSeparator));
         text += record(cells);
     }

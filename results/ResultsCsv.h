@@ -12,6 +12,7 @@ enum class CsvStyle { German, Plain };
 // The results list as CSV after RFC 4180: one record per run after a heading record,
 // CR LF line ends, a field in double quotes when it holds the separator, a quote or a
 // line break, its quotes doubled. Beside the time as shown, "Zeit (s)" gives it in
-// seconds as a number. A text that a spreadsheet would run as a formula (first
+// seconds as a number; the time behind the leader is given in seconds only
+// ("Rückstand (s)"). A text that a spreadsheet would run as a formula (first
 // character "=", "+", "-", "@", tab or CR) is written with an apostrophe in front.
 QByteArray ResultsCsv(const ResultsTable& table, CsvStyle style);

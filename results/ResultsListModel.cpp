@@ -87,7 +87,7 @@ void ResultsListModel::setSplitLimit(int splitLimit) {
     rebuild();
 }
 
-void ResultsListModel::setOrder(ResultsOrder order) {
+void ResultsListModel::setOrder(const ResultsOrder& order) {
     if (order == ranking_.order)
         return;
     ranking_.order = order;
@@ -97,7 +97,8 @@ void ResultsListModel::setOrder(ResultsOrder order) {
 
 ResultsTable ResultsListModel::rank(const std::vector<ProtocolRun>& runs, const Ranking& ranking,
                                     const TimeFormatter& format) {
-    return BuildResultsTable(runs, RankRuns(runs, ranking.order), ranking.splitLimit, format);
+    return BuildResultsTable(runs, RankRuns(runs, ranking.order, ranking.splitLimit),
+                             ranking.splitLimit, format);
 }
 
 // Ranks the runs read last, without reading: a user's choice is answered at once.
@@ -149,5 +150,16 @@ QVariant ResultsListModel::headerData(int section, Qt::Orientation orientation, 
             isTextColumn(section, columnCount()) ? Qt::AlignLeft : Qt::AlignRight;
         return QVariant::fromValue(side | Qt::AlignVCenter);
     }
+    // The first click on a heading lists the fastest, the lowest number, A first.
+    if (role == Qt::InitialSortOrderRole)
+        return QVariant::fromValue(static_cast<int>(Qt::AscendingOrder));
     return {};
+}
+
+void ResultsListModel::sort(int column, Qt::SortOrder direction) {
+    if (column < 0 || column >= columnCount())
+        return; // a heading that went with the runs that made it
+    ResultsOrder order = table_.orderOfColumn(column);
+    order.descending = direction == Qt::DescendingOrder;
+    setOrder(order);
 }

@@ -14,7 +14,8 @@ class QTimer;
 
 // The results list of the protocol for a table view. It reads the protocol again when
 // told that it changed, ranks the runs by their times as timed and keeps the order the
-// user chose; changing the order or the split limit ranks again without reading.
+// user chose (by any column, either way); changing the order or the split limit ranks
+// again without reading.
 //
 // Reading and ranking a 50 000-line protocol takes a tenth of a second, which the GUI
 // thread must not spend between two run commands: it takes a snapshot of the protocol's
@@ -43,8 +44,10 @@ public:
     // The split limit, which the notes mention. The display's resolution is not asked
     // for: every run keeps the digits it was timed with.
     void setSplitLimit(int splitLimit);
-    void setOrder(ResultsOrder order);
+    void setOrder(const ResultsOrder& order);
     ResultsOrder order() const { return ranking_.order; }
+    // The column the list is ordered by, -1 when it has none (a split no run reached).
+    int sortColumn() const { return table_.columnOf(ranking_.order); }
 
     const ResultsTable& table() const { return table_; }
     // Whether the row stands for a run with a stop line.
@@ -55,9 +58,11 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
+    // A click on a column's heading: orders the list by that column.
+    void sort(int column, Qt::SortOrder direction = Qt::AscendingOrder) override;
 
 signals:
-    void orderChanged(ResultsOrder order);
+    void orderChanged(const ResultsOrder& order);
 
 private:
     // How the runs are ranked and written.

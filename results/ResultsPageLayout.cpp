@@ -5,25 +5,32 @@
 #include <algorithm>
 #include <cmath>
 
-std::vector<PageRows> PaginateRows(std::size_t rowCount, double bodyHeight, double rowHeight) {
-    const double fitting = rowHeight > 0 ? std::floor(bodyHeight / rowHeight) : 1.0;
-    const std::size_t perPage = fitting >= 1 ? static_cast<std::size_t>(fitting) : 1;
-    std::vector<PageRows> pages;
-    for (std::size_t first = 0; first < rowCount; first += perPage)
-        pages.push_back({first, std::min(perPage, rowCount - first)});
-    if (pages.empty())
-        pages.push_back({0, 0});
+std::vector<PageRows> PaginateRows(const std::vector<double>& rowHeights, double bodyHeight) {
+    std::vector<PageRows> pages{{0, 0}};
+    double filled = 0;
+    for (const double height : rowHeights) {
+        PageRows& page = pages.back();
+        if (page.count > 0 && filled + height > bodyHeight) {
+            pages.push_back({page.first + page.count, 1});
+            filled = height;
+            continue;
+        }
+        ++page.count;
+        filled += height;
+    }
     return pages;
 }
 
 namespace {
 
-// Shares `available` between name and note: each its natural width when both fit, else
-// in proportion to their natural widths, the name never below the minimum.
+// Shares `available` between name and note: the name its natural width while the note
+// keeps its least (its natural width up to the minimum); else in proportion to their
+// natural widths, neither below its least where the room allows.
 std::pair<double, double> shareText(double available, double name, double note, double minimum) {
-    if (name + note <= available || name + note <= 0)
+    const double noteLeast = std::min(note, minimum);
+    if (name + noteLeast <= available || name + note <= 0)
         return {name, available - name};
-    const double nameShare = available * name / (name + note);
+    const double nameShare = std::min(available * name / (name + note), available - noteLeast);
     const double nameWidth =
         std::min({std::max(nameShare, std::min(minimum, name)), name, std::max(available, 0.0)});
     return {nameWidth, std::max(available - nameWidth, 0.0)};
@@ -48,11 +55,12 @@ ColumnLayout LayOutColumns(const std::vector<double>& naturalWidths, const Colum
     for (std::size_t column = firstSplit; column < note; ++column)
         splitWidth = std::max(splitWidth, naturalWidths[column]);
 
-    double fixed = 0; // rank, number and time with their gaps, and the gap before the note
+    // Rank, number, time and the time behind, with their gaps and the gap before the note.
+    double fixed = 0;
     for (std::size_t column = 0; column < firstSplit; ++column)
         if (column != name)
             fixed += naturalWidths[column];
-    fixed += 4 * gap;
+    fixed += static_cast<double>(firstSplit) * gap;
 
     const double splitsInline = static_cast<double>(splits) * (splitWidth + gap);
     const auto least = [&](std::size_t column) {
@@ -90,4 +98,21 @@ ColumnLayout LayOutColumns(const std::vector<double>& naturalWidths, const Colum
     }
     layout.linesPerRow = 1 + static_cast<int>((splits + perLine - 1) / perLine);
     return layout;
+}
+
+QStringList WrapWords(const QString& text, double width,
+                      const std::function<double(const QString&)>& advance) {
+    QStringList lines;
+    QString line;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (line.isEmpty() || advance(longer) <= width) {
+            line = longer;
+            continue;
+        }
+        lines.append(line);
+        line = word;
+    }
+    lines.append(line);
+    return lines;
 }

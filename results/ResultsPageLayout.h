@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QString>
+#include <QStringList>
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 // The geometry of the printed results list, kept apart from the painting so that it
@@ -14,10 +17,11 @@ struct PageRows {
     friend bool operator==(const PageRows&, const PageRows&) = default;
 };
 
-// Fills each page with as many whole rows as its body holds. A page takes at least one
-// row, so a row taller than the body is still printed (cut) instead of never; an empty
-// list is one page without rows, which still carries the heading.
-std::vector<PageRows> PaginateRows(std::size_t rowCount, double bodyHeight, double rowHeight);
+// Fills each page with as many whole rows as its body holds, rows of any height (a long
+// name takes more lines than a short one). A page takes at least one row, so a row
+// taller than the body is still printed (cut) instead of never; an empty list is one
+// page without rows, which still carries the heading.
+std::vector<PageRows> PaginateRows(const std::vector<double>& rowHeights, double bodyHeight);
 
 // Where one column of the table stands within a row: `line` 0 is the row's first line.
 struct ColumnPlace {
@@ -41,11 +45,20 @@ struct ColumnSpacing {
     double minimumTextWidth = 0;
 };
 
-// Places the columns of the results list (rank, number, name, time, the splits, the
-// note; ResultsTable's order) across the page from their natural widths. The name and
-// the note share what the other columns leave, each elided when it gets less than its
-// natural width. When the splits do not fit beside them, the row wraps rather than
-// shrinking its font to an unreadable size: rank, number, name, time and note stay on
-// the first line, and the splits follow in a grid of equal cells on further lines,
-// indented under the name, as many lines as they need.
+// Places the columns of the results list (rank, number, name, time, time behind, the
+// splits, the note; ResultsTable's order) across the page from their natural widths.
+// The name and the note share what the other columns leave: the name its natural width
+// where the note keeps its least, else each in proportion to its natural width (a name
+// narrower than its text takes further lines of its row; see ResultsPrint). When the
+// splits do not fit beside them, the row wraps rather than shrinking its font to an
+// unreadable size: rank, number, name, time, time behind and note stay on the first
+// line, and the splits follow in a grid of equal cells on further lines, indented under
+// the name, as many lines as they need.
 ColumnLayout LayOutColumns(const std::vector<double>& naturalWidths, const ColumnSpacing& spacing);
+
+// A text in lines no wider than `width` as `advance` measures them, broken between
+// words: a name too long for its column takes further lines of its row instead of
+// losing its end. A single word wider than the column stays one line (the printout
+// elides it). An empty text is one empty line.
+QStringList WrapWords(const QString& text, double width,
+                      const std::function<double(const QString&)>& advance);

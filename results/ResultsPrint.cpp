@@ -53,25 +53,34 @@ public:
         footTextHeight_ = points(footPoints * lineSpacing);
         layout_ = LayOutColumns(naturalWidths(), {static_cast<double>(device.width()),
                                                   millimetres(2.5), millimetres(30)});
-        rowHeight_ = lineHeight_ * layout_.linesPerRow;
-        headHeight_ = headingHeight_ + lineHeight_ * 0.6 + rowHeight_ + millimetres(1);
+        headingRowHeight_ = lineHeight_ * layout_.linesPerRow;
+        headHeight_ = headingHeight_ + lineHeight_ * 0.6 + headingRowHeight_ + millimetres(1);
         footHeight_ = footTextHeight_ + lineHeight_;
+        const double nameWidth = layout_.columns.size() > ResultsTable::nameColumn
+                                     ? layout_.columns[ResultsTable::nameColumn].width
+                                     : device.width();
+        for (const ResultsTable::Row& row : table_.rows)
+            names_.push_back(WrapWords(
+                row.cells.value(ResultsTable::nameColumn), nameWidth,
+                [this](const QString& text) { return cellMetrics_.horizontalAdvance(text); }));
     }
 
     void paint() {
         QPainter painter;
         if (!painter.begin(&device_))
             return;
-        const double bodyHeight = device_.height() - headHeight_ - footHeight_;
+        std::vector<double> rowHeights;
+        for (std::size_t row = 0; row < table_.rows.size(); ++row)
+            rowHeights.push_back(rowHeight(row));
         const std::vector<PageRows> pages =
-            PaginateRows(table_.rows.size(), bodyHeight, rowHeight_);
+            PaginateRows(rowHeights, device_.height() - headHeight_ - footHeight_);
         for (std::size_t page = 0; page < pages.size(); ++page) {
             if (page > 0)
                 device_.newPage();
             paintHead(painter);
             double y = headHeight_;
             for (std::size_t row = pages[page].first; row < pages[page].first + pages[page].count;
-                 ++row, y += rowHeight_)
+                 y += rowHeight(row), ++row)
                 paintRow(painter, row, y);
             paintFoot(painter, static_cast<int>(page) + 1, static_cast<int>(pages.size()));
         }
@@ -93,21 +102,34 @@ private:
         }
         for (double& width : widths)
             width = std::ceil(width);
-        // One long name must not push the times of every row to the far side of the page.
-        if (widths.size() > ResultsTable::nameColumn)
-            widths[ResultsTable::nameColumn] =
-                std::min(widths[ResultsTable::nameColumn], millimetres(60));
         return widths;
     }
 
+    // The name's further lines push the splits' lines down.
+    int nameLines(std::size_t row) const { return static_cast<int>(names_[row].size()); }
+    double rowHeight(std::size_t row) const {
+        return lineHeight_ * (layout_.linesPerRow + nameLines(row) - 1);
+    }
+
+    // A row's cells, or the headings with no row; the name on as many lines as it takes.
     void paintCells(QPainter& painter, const QStringList& cells, double y,
-                    const QFontMetricsF& metrics) const {
+                    const QFontMetricsF& metrics, const QStringList* nameParts = nullptr) const {
         const int count = static_cast<int>(layout_.columns.size());
-        for (int column = 0; column < count && column < cells.size(); ++column) {
+        const int belowName = nameParts ? static_cast<int>(nameParts->size()) - 1 : 0;
+        const auto paintText = [&](int column, const QString& text, int line) {
             const ColumnPlace& place = layout_.columns[column];
-            const QRectF box(place.x, y + place.line * lineHeight_, place.width, lineHeight_);
+            const QRectF box(place.x, y + line * lineHeight_, place.width, lineHeight_);
             painter.drawText(box, alignmentOf(column, count),
-                             metrics.elidedText(cells[column], Qt::ElideRight, place.width));
+                             metrics.elidedText(text, Qt::ElideRight, place.width));
+        };
+        for (int column = 0; column < count && column < cells.size(); ++column) {
+            const int line = layout_.columns[column].line;
+            if (column == ResultsTable::nameColumn && nameParts) {
+                for (int part = 0; part < nameParts->size(); ++part)
+                    paintText(column, nameParts->at(part), part);
+                continue;
+            }
+            paintText(column, cells[column], line > 0 ? line + belowName : line);
         }
     }
 
@@ -119,7 +141,7 @@ private:
         const double top = headingHeight_ + lineHeight_ * 0.6;
         painter.setFont(columnHeadingFont_);
         paintCells(painter, table_.headings, top, columnHeadingMetrics_);
-        const double rule = top + rowHeight_ + millimetres(0.5);
+        const double rule = top + headingRowHeight_ + millimetres(0.5);
         painter.setPen(QPen(Qt::black, millimetres(0.25)));
         painter.drawLine(QPointF(0, rule), QPointF(device_.width(), rule));
     }
@@ -127,10 +149,11 @@ private:
     // Every other row on a light band, so the eye keeps the line across the page.
     void paintRow(QPainter& painter, std::size_t row, double y) const {
         if (row % 2 == 1)
-            painter.fillRect(QRectF(0, y, device_.width(), rowHeight_), QColor(0xEE, 0xEE, 0xEE));
+            painter.fillRect(QRectF(0, y, device_.width(), rowHeight(row)),
+                             QColor(0xEE, 0xEE, 0xEE));
         painter.setFont(cellFont_);
         painter.setPen(Qt::black);
-        paintCells(painter, table_.rows[row].cells, y, cellMetrics_);
+        paintCells(painter, table_.rows[row].cells, y, cellMetrics_, &names_[row]);
     }
 
     void paintFoot(QPainter& painter, int page, int pageCount) const {
@@ -152,10 +175,11 @@ private:
     const QFontMetricsF columnHeadingMetrics_;
     const QFontMetricsF cellMetrics_;
     ColumnLayout layout_;
+    std::vector<QStringList> names_; // each row's name in the lines it takes
     double headingHeight_ = 0;
     double lineHeight_ = 0;
     double footTextHeight_ = 0;
-    double rowHeight_ = 0;
+    double headingRowHeight_ = 0;
     double headHeight_ = 0;
     double footHeight_ = 0;
 };

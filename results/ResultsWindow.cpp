@@ -1,5 +1,6 @@
 #include "results/ResultsWindow.h"
 
+#include "controls/PlaceBeside.h"
 #include "controls/WindowFrame.h"
 #include "platform/WallClock.h"
 #include "protocol/format/TimeStampFileName.h"
@@ -16,10 +17,10 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -56,7 +57,7 @@ ResultsWindow::ResultsWindow(ResultsListModel::SnapshotSource protocol, const Wa
     : wallClock_(wallClock), output_(std::move(output)),
       model_(new ResultsListModel(std::move(protocol), displayTime, this)),
       pdfDialog_(makeSaveDialog(this, documentsFolder, QStringLiteral("Als PDF speichern"),
-                                {QStringLiteral("PDF (*.pdf)")}, QStringLiteral("pdf"))),
+                                {QStringLiteral("PDF-Datei (*.pdf)")}, QStringLiteral("pdf"))),
       csvDialog_(makeSaveDialog(this, documentsFolder, QStringLiteral("Als CSV speichern"),
                                 {germanCsvType, plainCsvType}, QStringLiteral("csv"))) {
     setWindowTitle(resultsTitle);
@@ -65,18 +66,6 @@ ResultsWindow::ResultsWindow(ResultsListModel::SnapshotSource protocol, const Wa
     buildControls();
     wire();
     resize(ClientSizeForOuter(preferredSize));
-}
-
-std::optional<QRect> PlaceBesideMainWindow(const QRect& mainWindow, const QRect& screen,
-                                           int narrowestWidth) {
-    const int room = screen.right() - mainWindow.right();
-    if (room < narrowestWidth)
-        return std::nullopt;
-    // Level with the main window, or higher where its top is too low for the list.
-    const int top = std::max(
-        screen.top(), std::min(mainWindow.top(), screen.bottom() + 1 - preferredSize.height()));
-    return QRect(mainWindow.right() + 1, top, std::min(room, preferredSize.width()),
-                 std::min(screen.bottom() + 1 - top, preferredSize.height()));
 }
 
 void ResultsWindow::buildControls() {
@@ -102,6 +91,9 @@ void ResultsWindow::buildControls() {
     // change, and measuring thousands of rows each time would hold the GUI thread.
     ui_.table->horizontalHeader()->setResizeContentsPrecision(0);
     ui_.table->horizontalHeader()->setStretchLastSection(true);
+    // A click on a heading orders the list by that column, a second click the other way.
+    ui_.table->horizontalHeader()->setSortIndicator(ResultsTable::rankColumn, Qt::AscendingOrder);
+    ui_.table->setSortingEnabled(true);
     column->addWidget(ui_.table, 1);
 
     auto* commandRow = new QHBoxLayout;
@@ -123,12 +115,33 @@ void ResultsWindow::buildControls() {
 }
 
 void ResultsWindow::wire() {
-    connect(ui_.byTime, &QRadioButton::toggled, this, [this](bool checked) {
-        model_->setOrder(checked ? ResultsOrder::ByTime : ResultsOrder::ByNumber);
-    });
+    for (auto [button, order] : {std::pair{ui_.byTime, ResultsOrder::ByTime},
+                                 std::pair{ui_.byNumber, ResultsOrder::ByNumber}})
+        connect(button, &QRadioButton::toggled, this, [this, order](bool checked) {
+            if (checked)
+                model_->setOrder(order);
+        });
+    connect(model_, &ResultsListModel::orderChanged, this, &ResultsWindow::showOrder);
+    // The columns may have changed: the indicator follows its column.
+    connect(model_, &QAbstractItemModel::modelReset, this, &ResultsWindow::showOrder);
     connect(ui_.print, &QPushButton::clicked, this, &ResultsWindow::printClick);
     connect(ui_.pdf, &QPushButton::clicked, this, &ResultsWindow::pdfClick);
     connect(ui_.csv, &QPushButton::clicked, this, &ResultsWindow::csvClick);
+}
+
+// The heading's arrow and the buttons show the order the model keeps; an order the
+// buttons do not offer checks neither.
+void ResultsWindow::showOrder() {
+    const ResultsOrder order = model_->order();
+    ui_.table->horizontalHeader()->setSortIndicator(
+        model_->sortColumn(), order.descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    for (auto [button, offered] : {std::pair{ui_.byTime, ResultsOrder::ByTime},
+                                   std::pair{ui_.byNumber, ResultsOrder::ByNumber}}) {
+        const QSignalBlocker quiet(button);
+        button->setAutoExclusive(false);
+        button->setChecked(order == offered);
+        button->setAutoExclusive(true);
+    }
 }
 
 void ResultsWindow::showInFront() {
@@ -138,13 +151,12 @@ void ResultsWindow::showInFront() {
 }
 
 void ResultsWindow::placeBeside(const QWidget& mainWindow) {
-    const std::optional<QRect> place =
-        PlaceBesideMainWindow(mainWindow.frameGeometry(), mainWindow.screen()->availableGeometry(),
-                              OuterSizeForClient(minimumSizeHint()).width());
+    const std::optional<WindowPlace> place =
+        PlaceBeside(mainWindow, ClientSizeForOuter(preferredSize), minimumSizeHint());
     if (!place)
         return;
-    move(place->topLeft());
-    resize(ClientSizeForOuter(place->size()));
+    move(place->frameTopLeft);
+    resize(place->clientSize);
 }
 
 void ResultsWindow::showEvent(QShowEvent* event) {

@@ -3,7 +3,6 @@
 #include "results/ResultsListModel.h"
 #include "results/ResultsPrint.h"
 
-#include <QRect>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -27,13 +26,6 @@ struct ResultsOutput {
         writeCsv = WriteResultsCsvFile;
 };
 
-// Where the list goes on the screen: right of the main window, so that it never covers
-// the running time, 720 x 480 where there is room and never narrower than
-// `narrowestWidth`; nothing when the screen has no room beside the main window. Outer
-// rectangles.
-std::optional<QRect> PlaceBesideMainWindow(const QRect& mainWindow, const QRect& screen,
-                                           int narrowestWidth);
-
 struct ResultsWindowControls {
     QLineEdit* heading;
     QTableView* table;
@@ -45,7 +37,8 @@ struct ResultsWindowControls {
 };
 
 // "Ergebnisliste": the runs of the protocol ranked in a table, ordered by time or by
-// number and kept up to date while the window shows; printed, or saved as PDF or CSV
+// number (the buttons) or by any column (a click on its heading) and kept up to date
+// while the window shows; printed, or saved as PDF or CSV
 // under the heading the user typed (prefilled with today's date).
 //
 // A window of its own rather than a child of the main window: its dialogs are modal to
@@ -62,7 +55,8 @@ public:
 
     // Shows the window, or brings it to the front when it is open already.
     void showInFront();
-    // Moves the window beside the main window when the screen has room for it.
+    // Moves the window beside the main window when the screen has room for it: never
+    // over the running time, 720 x 480 where there is room.
     void placeBeside(const QWidget& mainWindow);
 
     void printClick();
@@ -76,6 +70,7 @@ protected:
 private:
     void buildControls();
     void wire();
+    void showOrder();
     // The path chosen under a name with today's time stamp, or nothing when cancelled.
     std::optional<QString> chooseFile(QFileDialog& dialog);
     void report(const std::optional<QString>& failure);

@@ -51,6 +51,12 @@ HelpWindow::HelpWindow(QWidget* parent)
     home_ = toolBar->addAction(style()->standardIcon(QStyle::SP_ArrowUp), QStringLiteral("Anfang"),
                                this, [this] { goToSection(nullptr); });
     toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // Esc puts the manual away, as it closes a dialog, wherever the focus is in it.
+    auto* closeKey = new QAction(QStringLiteral("Schließen"), this);
+    closeKey->setShortcut(Qt::Key_Escape);
+    closeKey->setShortcutContext(Qt::WindowShortcut);
+    connect(closeKey, &QAction::triggered, this, &QWidget::close);
+    addAction(closeKey);
     back_->setEnabled(false);
     forward_->setEnabled(false);
     connect(browser_, &QTextBrowser::backwardAvailable, back_, &QAction::setEnabled);

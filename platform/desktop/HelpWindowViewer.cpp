@@ -16,7 +16,7 @@ QString HelpWindowViewer::manualFor(const QString& helpFile) {
                         QStringLiteral(".html"));
 }
 
-void HelpWindowViewer::showContents(const QString& helpFile) {
+void HelpWindowViewer::showContents(const QString& helpFile, const PlaceWindow& place) {
     const QString manual = manualFor(helpFile);
     if (!QFileInfo(manual).isFile()) {
         QMessageBox::warning(QApplication::activeWindow(), QApplication::applicationDisplayName(),
@@ -26,6 +26,12 @@ void HelpWindowViewer::showContents(const QString& helpFile) {
     if (!window_)
         window_ = std::make_unique<HelpWindow>();
     window_->showContents(manual);
+    if (!window_->isVisible() && place)
+        if (const std::optional<WindowPlace> where =
+                place(window_->size(), window_->minimumSizeHint())) {
+            window_->move(where->frameTopLeft);
+            window_->resize(where->clientSize);
+        }
     window_->show();
     window_->raise();
     window_->activateWindow();

@@ -106,6 +106,13 @@ TEST_F(MainWindow, HelpKeysOpenTheHelpFileBesideTheExecutable) {
     QTest::keyClick(window.get(), Qt::Key_I, Qt::AltModifier);
     const QString expected = fake.location.directory.path() + QStringLiteral("/Kronalt.hlp");
     EXPECT_EQ(fake.help.shown, QStringList({expected, expected}));
+
+    // The help window opens right of the main window, where the running time is not.
+    ASSERT_TRUE(fake.help.lastPlace);
+    window->move(-500, 0); // the offscreen screen is as wide as the window
+    const std::optional<WindowPlace> place = fake.help.lastPlace(QSize(400, 300), QSize(200, 100));
+    ASSERT_TRUE(place.has_value());
+    EXPECT_EQ(place->frameTopLeft, window->frameGeometry().topRight() + QPoint(1, 0));
 }
 
 TEST_F(MainWindow, EmptyProtocolClosesWithoutAsking) {

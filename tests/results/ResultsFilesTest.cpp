@@ -112,8 +112,9 @@ TEST_F(ResultsFilesTest, ThePdfListsTheRunsByRankOnNumberedPages) {
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages: +%1\n").arg(pageCount))))
         << info.toStdString();
 
-    const QRegularExpression columnHeadings(QStringLiteral(R"(Rang +Nr\. +Name +Zeit +Split 1 +)"
-                                                           R"(Split 2 +Split 3 +Hinweis)"));
+    const QRegularExpression columnHeadings(
+        QStringLiteral(R"(Rang +Nr\. +Name +Zeit +Rückstand +)"
+                       R"(Split 1 +Split 2 +Split 3 +Hinweis)"));
     for (qsizetype page = 0; page < pageCount; ++page) {
         SCOPED_TRACE("page " + std::to_string(page + 1));
         EXPECT_TRUE(pages[page].contains(heading));
@@ -122,8 +123,15 @@ TEST_F(ResultsFilesTest, ThePdfListsTheRunsByRankOnNumberedPages) {
             pages[page].contains(QStringLiteral("Seite %1 von %2").arg(page + 1).arg(pageCount)));
     }
 
+    // A long name stands whole, on a second line of its row where the column is too
+    // narrow for it; nothing is elided.
+    EXPECT_FALSE(text.contains(QChar(0x2026))) << text.toStdString();
+    const QStringList printedWords = text.split(QRegularExpression(QStringLiteral("\\s+")));
+    for (const QString& word : nameOf(0).split(QLatin1Char(' ')))
+        EXPECT_TRUE(printedWords.contains(word)) << word.toStdString();
+
     // The rows as the reader sees them: rank and number first, then the name, the
-    // time and the splits.
+    // time, the time behind the leader and the splits.
     std::vector<TimedRun> byTime = runs;
     std::stable_sort(byTime.begin(), byTime.end(),
                      [](const TimedRun& a, const TimedRun& b) { return a.time < b.time; });
@@ -141,11 +149,15 @@ TEST_F(ResultsFilesTest, ThePdfListsTheRunsByRankOnNumberedPages) {
         EXPECT_EQ(match.captured(2).toInt(), expected.number);
         const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         QStringList times = {timeText(expected.time)};
+        if (rank > 1)
+            times.append(QLatin1Char('+') +
+                         timeText(expected.time - expected.time % 10 -
+                                  (byTime.front().time - byTime.front().time % 10)));
         for (int split = 1; split <= 3; ++split)
             times.append(timeText(splitAt(expected.time, split)));
         for (const QString& time : times)
             EXPECT_TRUE(words.contains(time)) << time.toStdString();
-        EXPECT_LT(line.indexOf(times[0]), line.indexOf(times[1])) << "time before the splits";
+        EXPECT_LT(line.indexOf(times[0]), line.indexOf(times.back())) << "time before the splits";
     }
     EXPECT_EQ(rank, runCount);
 }
@@ -184,7 +196,7 @@ TEST_F(ResultsFilesTest, APrinterGetsTheSamePagesAtAnyResolution) {
 // More splits than fit beside the name wrap onto lines of their own; none is lost.
 TEST_F(ResultsFilesTest, SplitsBeyondThePageWidthWrapAndAllArePrinted) {
     ResultsTable wide;
-    wide.headings = QStringList{"Rang", "Nr.", "Name", "Zeit"};
+    wide.headings = QStringList{"Rang", "Nr.", "Name", "Zeit", "Rückstand"};
     constexpr int splits = 20;
     for (int split = 1; split <= splits; ++split)
         wide.headings.append(QStringLiteral("Split %1").arg(split));
@@ -192,7 +204,7 @@ TEST_F(ResultsFilesTest, SplitsBeyondThePageWidthWrapAndAllArePrinted) {
     QStringList splitTexts;
     for (int run = 1; run <= 2; ++run) {
         QStringList cells = {run == 1 ? "1." : "", QString::number(run), "Läuferin Ärmel",
-                             run == 1 ? "1.40.00,00" : ""};
+                             run == 1 ? "1.40.00,00" : "", ""};
         for (int split = 1; split <= splits; ++split) {
             splitTexts.append(
                 QStringLiteral("%1.%2,%3").arg(run).arg(split + 10).arg(split, 2, 10, QChar('0')));
@@ -259,14 +271,20 @@ TEST_F(ResultsFilesTest, TheCsvReadsBackWithTheTablesFieldsInBothStyles) {
                 .array();
         ASSERT_EQ(records.size(), runCount + 1);
         QStringList headings = table.headings;
+        headings[ResultsTable::behindColumn] = QStringLiteral("Rückstand (s)");
         headings.insert(ResultsTable::timeColumn + 1, QStringLiteral("Zeit (s)"));
         EXPECT_EQ(textsOf(records.at(0).toArray()), headings);
+        const auto seconds = [&style](std::int32_t milliseconds) {
+            return QString::asprintf("%d%c%02d", milliseconds / 1000, style.decimalSeparator,
+                                     milliseconds % 1000 / 10);
+        };
+        const std::int32_t leader = table.rows.front().time->milliseconds;
         for (std::size_t row = 0; row < table.rows.size(); ++row) {
             QStringList expected = table.rows[row].cells;
             const std::int32_t milliseconds = table.rows[row].time->milliseconds;
-            expected.insert(ResultsTable::timeColumn + 1,
-                            QString::asprintf("%d%c%02d", milliseconds / 1000,
-                                              style.decimalSeparator, milliseconds % 1000 / 10));
+            expected[ResultsTable::behindColumn] =
+                row == 0 ? QString() : seconds(milliseconds - leader);
+            expected.insert(ResultsTable::timeColumn + 1, seconds(milliseconds));
             // A spreadsheet would run the name as a formula: it keeps an apostrophe.
             if (expected[ResultsTable::nameColumn] == formulaName)
                 expected[ResultsTable::nameColumn].prepend(QLatin1Char('\''));

@@ -15,35 +15,64 @@ namespace {
 
 struct PagingCase {
     const char* what;
-    std::size_t rows;
+    std::vector<double> rowHeights;
     double bodyHeight;
-    double rowHeight;
     std::vector<PageRows> pages;
 };
 
+std::vector<double> rows(std::size_t count, double height) {
+    return std::vector<double>(count, height);
+}
+
 TEST(PaginateRowsTest, FillsEachPageWithWholeRows) {
     const std::vector<PagingCase> cases = {
-        {"an empty list is one page", 0, 100, 10, {{0, 0}}},
-        {"one row", 1, 100, 10, {{0, 1}}},
-        {"two full pages", 20, 100, 10, {{0, 10}, {10, 10}}},
-        {"one row over", 21, 100, 10, {{0, 10}, {10, 10}, {20, 1}}},
+        {"an empty list is one page", {}, 100, {{0, 0}}},
+        {"one row", rows(1, 10), 100, {{0, 1}}},
+        {"two full pages", rows(20, 10), 100, {{0, 10}, {10, 10}}},
+        {"one row over", rows(21, 10), 100, {{0, 10}, {10, 10}, {20, 1}}},
         {"a row that nearly fits goes on",
-         60,
+         rows(60, 10),
          99.9,
-         10,
          {{0, 9}, {9, 9}, {18, 9}, {27, 9}, {36, 9}, {45, 9}, {54, 6}}},
-        {"a row taller than the page still gets a page", 3, 5, 10, {{0, 1}, {1, 1}, {2, 1}}},
-        {"no body at all", 2, -4, 10, {{0, 1}, {1, 1}}},
-        {"a row without height never loops", 2, 100, 0, {{0, 1}, {1, 1}}},
+        {"a row taller than the page still gets a page", rows(3, 10), 5, {{0, 1}, {1, 1}, {2, 1}}},
+        {"no body at all", rows(2, 10), -4, {{0, 1}, {1, 1}}},
+        {"rows without height all fit", rows(2, 0), 100, {{0, 2}}},
+        {"a row of a long name takes two lines' room",
+         {10, 20, 10, 10, 10, 10, 10, 10, 10, 10},
+         100,
+         {{0, 9}, {9, 1}}},
+        {"a tall row that does not fit starts the next page",
+         {10, 10, 10, 10, 10, 10, 10, 10, 10, 20, 10},
+         100,
+         {{0, 9}, {9, 2}}},
     };
     for (const PagingCase& test : cases)
-        EXPECT_EQ(PaginateRows(test.rows, test.bodyHeight, test.rowHeight), test.pages)
-            << test.what;
+        EXPECT_EQ(PaginateRows(test.rowHeights, test.bodyHeight), test.pages) << test.what;
+}
+
+// Each letter is one unit wide, a space too.
+TEST(WrapWordsTest, BreaksBetweenWordsIntoLinesThatFit) {
+    const auto letters = [](const QString& text) { return static_cast<double>(text.size()); };
+    const struct {
+        const char* text;
+        double width;
+        QStringList lines;
+    } cases[] = {
+        {"Anna", 10, {"Anna"}},
+        {"", 10, {""}},
+        {"Anna-Lena Müller von Hohenzollern", 40, {"Anna-Lena Müller von Hohenzollern"}},
+        {"Anna-Lena Müller von Hohenzollern", 20, {"Anna-Lena Müller von", "Hohenzollern"}},
+        {"Anna-Lena Müller von Hohenzollern", 16, {"Anna-Lena Müller", "von Hohenzollern"}},
+        {"Anna-Lena  Müller", 9, {"Anna-Lena", "Müller"}},
+        {"Hohenzollern-Sigmaringen ist lang", 10, {"Hohenzollern-Sigmaringen", "ist lang"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WrapWords(QString::fromUtf8(c.text), c.width, letters), c.lines) << c.text;
 }
 
 struct ColumnCase {
     const char* what;
-    std::vector<double> natural; // rank, number, name, time, splits…, note
+    std::vector<double> natural; // rank, number, name, time, behind, splits…, note
     double pageWidth;
     std::vector<ColumnPlace> places;
     int linesPerRow;
@@ -52,7 +81,7 @@ struct ColumnCase {
 TEST(LayOutColumnsTest, PlacesTheColumnsAcrossThePage) {
     const std::vector<ColumnCase> cases = {
         {"everything on one line, the note takes the rest",
-         {10, 10, 50, 20, 20, 20, 40},
+         {10, 10, 50, 20, 20, 20, 20, 40},
          300,
          {{0, 10, 0},
           {15, 10, 0},
@@ -60,36 +89,49 @@ TEST(LayOutColumnsTest, PlacesTheColumnsAcrossThePage) {
           {85, 20, 0},
           {110, 20, 0},
           {135, 20, 0},
-          {160, 140, 0}},
+          {160, 20, 0},
+          {185, 115, 0}},
          1},
         {"split cells as wide as the widest split",
-         {10, 10, 50, 20, 15, 25, 40},
+         {10, 10, 50, 20, 20, 15, 25, 40},
          300,
          {{0, 10, 0},
           {15, 10, 0},
           {30, 50, 0},
           {85, 20, 0},
-          {110, 25, 0},
-          {140, 25, 0},
-          {170, 130, 0}},
+          {110, 20, 0},
+          {135, 25, 0},
+          {165, 25, 0},
+          {195, 105, 0}},
+         1},
+        {"a long name stands whole where the note keeps its least",
+         {10, 10, 80, 20, 20, 60},
+         200,
+         {{0, 10, 0}, {15, 10, 0}, {30, 80, 0}, {115, 20, 0}, {140, 20, 0}, {165, 35, 0}},
          1},
         {"a long name and a long note share the room by their lengths",
-         {10, 10, 150, 20, 90},
+         {10, 10, 150, 20, 20, 90},
          200,
-         {{0, 10, 0}, {15, 10, 0}, {30, 87.5, 0}, {122.5, 20, 0}, {147.5, 52.5, 0}},
+         {{0, 10, 0},
+          {15, 10, 0},
+          {30, 71.875, 0},
+          {106.875, 20, 0},
+          {131.875, 20, 0},
+          {156.875, 43.125, 0}},
          1},
         {"a short name keeps its width beside a very long note",
-         {10, 10, 20, 20, 500},
+         {10, 10, 20, 20, 20, 500},
          200,
-         {{0, 10, 0}, {15, 10, 0}, {30, 20, 0}, {55, 20, 0}, {80, 120, 0}},
+         {{0, 10, 0}, {15, 10, 0}, {30, 20, 0}, {55, 20, 0}, {80, 20, 0}, {105, 95, 0}},
          1},
         {"too many splits wrap onto lines of their own, under the name",
-         {10, 10, 50, 20, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 40},
+         {10, 10, 50, 20, 20, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 40},
          300,
          {{0, 10, 0},
           {15, 10, 0},
           {30, 50, 0},
           {85, 20, 0},
+          {110, 20, 0},
           {30, 30, 1},
           {65, 30, 1},
           {100, 30, 1},
@@ -100,8 +142,32 @@ TEST(LayOutColumnsTest, PlacesTheColumnsAcrossThePage) {
           {30, 30, 2},
           {65, 30, 2},
           {100, 30, 2},
-          {110, 190, 0}},
+          {135, 165, 0}},
          3},
+        {"a long name leaves a short note its whole width",
+         {10, 10, 150, 20, 20, 30, 30, 12},
+         300,
+         {{0, 10, 0},
+          {15, 10, 0},
+          {30, 133, 0},
+          {168, 20, 0},
+          {193, 20, 0},
+          {218, 30, 0},
+          {253, 30, 0},
+          {288, 12, 0}},
+         1},
+        {"a long name beside the splits shares what they leave with the note",
+         {10, 10, 150, 20, 20, 30, 30, 50},
+         300,
+         {{0, 10, 0},
+          {15, 10, 0},
+          {30, 108.75, 0},
+          {143.75, 20, 0},
+          {168.75, 20, 0},
+          {193.75, 30, 0},
+          {228.75, 30, 0},
+          {263.75, 36.25, 0}},
+         1},
     };
     for (const ColumnCase& test : cases) {
         const ColumnLayout layout = LayOutColumns(test.natural, {test.pageWidth, 5, 30});

@@ -8,6 +8,7 @@
 #include "support/ComboPick.h"
 #include "support/IndependentReader.h"
 
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMessageBox>
@@ -184,7 +185,7 @@ TEST_F(ResultsFromMainWindow, TimesUnderASecondKeepTheirSecondsUnit) {
     window->ui().Ergebnisliste1->trigger();
     const ResultsListModel& model = listRead();
     EXPECT_EQ(model.index(0, ResultsTable::timeColumn).data().toString(), QStringLiteral("0,94"));
-    EXPECT_EQ(model.index(0, ResultsTable::timeColumn + 1).data().toString(),
+    EXPECT_EQ(model.index(0, ResultsTable::firstSplitColumn).data().toString(),
               QStringLiteral("0,09"));
 }
 
@@ -217,24 +218,6 @@ TEST_F(ResultsFromMainWindow, RunKeysWorkInTheListAndNoneOfItsButtonsTakesThem) 
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no file dialog came up";
 }
 
-TEST(ResultsWindowPlace, BesideTheMainWindowWhenTheScreenHasRoom) {
-    const QRect mainWindow(0, 0, 800, 418);
-    const struct {
-        QRect screen, mainWindow;
-        std::optional<QRect> place;
-    } cases[] = {
-        {QRect(0, 0, 1920, 1080), mainWindow, QRect(800, 0, 720, 480)},
-        {QRect(0, 0, 1366, 768), mainWindow, QRect(800, 0, 566, 480)},
-        {QRect(0, 0, 1280, 1024), mainWindow, QRect(800, 0, 480, 480)},
-        {QRect(0, 0, 1279, 1024), mainWindow, std::nullopt},
-        {QRect(0, 0, 1366, 768), mainWindow.translated(0, 500), QRect(800, 288, 566, 480)},
-        {QRect(0, 24, 1366, 400), mainWindow.translated(0, 24), QRect(800, 24, 566, 400)},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(PlaceBesideMainWindow(c.mainWindow, c.screen, 480), c.place)
-            << c.screen.width() << "x" << c.screen.height() << " at " << c.mainWindow.y();
-}
-
 // The window on its own, with the printout and the files recorded instead of written.
 class ResultsOutputs : public ::testing::Test {
 protected:
@@ -243,12 +226,21 @@ protected:
         std::size_t rows = 0;
         QString heading;
         std::optional<CsvStyle> style;
+        QStringList names = {};
     };
+
+    static QStringList namesIn(const ResultsTable& table) {
+        QStringList names;
+        for (const ResultsTable::Row& row : table.rows)
+            names.append(row.cells[ResultsTable::nameColumn]);
+        return names;
+    }
 
     ResultsOutput recorder() {
         return ResultsOutput{
             [this](QPagedPaintDevice&, const ResultsTable& table, const QString& heading) {
-                written.push_back({QString(), table.rows.size(), heading, std::nullopt});
+                written.push_back(
+                    {QString(), table.rows.size(), heading, std::nullopt, namesIn(table)});
             },
             [this](const QString& path, const ResultsTable& table, const QString& heading) {
                 written.push_back({path, table.rows.size(), heading, std::nullopt});
@@ -328,6 +320,66 @@ TEST_F(ResultsOutputs, AFailedFileIsReportedAndACancelledOneNotWritten) {
     });
     QTest::mouseClick(results.ui().pdf, Qt::LeftButton);
     EXPECT_EQ(reported, *failure);
+}
+
+// A click on a heading orders the list by that column, a second click the other way; the
+// arrow stands on the column, and the buttons show whether the order is one of theirs.
+TEST_F(ResultsOutputs, AClickOnAHeadingOrdersByItsColumn) {
+    showRead();
+    QHeaderView& header = *results.ui().table->horizontalHeader();
+    const auto clickHeading = [&header](const QString& heading) {
+        const ResultsListModel& model = static_cast<const ResultsListModel&>(*header.model());
+        for (int section = 0; section < header.count(); ++section)
+            if (model.headerData(section, Qt::Horizontal).toString() == heading) {
+                const int x =
+                    header.sectionViewportPosition(section) + header.sectionSize(section) / 2;
+                QTest::mouseClick(header.viewport(), Qt::LeftButton, {},
+                                  QPoint(x, header.height() / 2));
+                return;
+            }
+        ADD_FAILURE() << "no heading " << heading.toStdString();
+    };
+    const auto names = [this] { return column(results.model(), ResultsTable::nameColumn); };
+    EXPECT_TRUE(header.isSortIndicatorShown());
+    EXPECT_EQ(header.sortIndicatorSection(), ResultsTable::rankColumn);
+    EXPECT_EQ(header.sortIndicatorOrder(), Qt::AscendingOrder);
+    EXPECT_EQ(names(), QStringList({"Bert", "Emil", "Cara"}));
+    EXPECT_EQ(column(results.model(), ResultsTable::behindColumn),
+              QStringList({"", "+5,44", "+5,44"}));
+
+    clickHeading(QStringLiteral("Name"));
+    EXPECT_EQ(names(), QStringList({"Bert", "Cara", "Emil"}));
+    EXPECT_EQ(header.sortIndicatorSection(), ResultsTable::nameColumn);
+    EXPECT_EQ(header.sortIndicatorOrder(), Qt::AscendingOrder);
+    EXPECT_FALSE(results.ui().byTime->isChecked());
+    EXPECT_FALSE(results.ui().byNumber->isChecked());
+
+    clickHeading(QStringLiteral("Name"));
+    EXPECT_EQ(names(), QStringList({"Emil", "Cara", "Bert"}));
+    EXPECT_EQ(header.sortIndicatorOrder(), Qt::DescendingOrder);
+
+    clickHeading(QStringLiteral("Nr."));
+    EXPECT_EQ(column(results.model(), ResultsTable::numberColumn), QStringList({"5", "7", "9"}))
+        << "a new column starts with the lowest";
+    EXPECT_TRUE(results.ui().byNumber->isChecked());
+
+    clickHeading(QStringLiteral("Rückstand"));
+    clickHeading(QStringLiteral("Rückstand"));
+    EXPECT_EQ(names(), QStringList({"Emil", "Cara", "Bert"})) << "the slowest first";
+    EXPECT_FALSE(results.ui().byTime->isChecked());
+
+    QTest::mouseClick(results.ui().byTime, Qt::LeftButton);
+    EXPECT_EQ(names(), QStringList({"Bert", "Emil", "Cara"}));
+    EXPECT_EQ(header.sortIndicatorSection(), ResultsTable::rankColumn);
+    EXPECT_EQ(header.sortIndicatorOrder(), Qt::AscendingOrder);
+
+    // The printout takes the list as it is ordered.
+    clickHeading(QStringLiteral("Name"));
+    clickHeading(QStringLiteral("Name"));
+    whenModalShows<QPrintPreviewDialog>([](QPrintPreviewDialog& preview) { preview.reject(); });
+    QTest::mouseClick(results.ui().print, Qt::LeftButton);
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(written.back().names, QStringList({"Emil", "Cara", "Bert"}));
 }
 
 TEST_F(ResultsOutputs, PrintPreviewShowsTheListInItsOrder) {

@@ -62,8 +62,13 @@ public:
 
 class RecordingHelpViewer final : public HelpViewer {
 public:
-    void showContents(const QString& helpFile) override { shown.append(helpFile); }
+    void showContents(const QString& helpFile, const PlaceWindow& place) override {
+        shown.append(helpFile);
+        lastPlace = place;
+    }
     QStringList shown;
+    // Where the help window of the last call would have opened.
+    PlaceWindow lastPlace;
 };
 
 // All fakes together; platform() hands them out as the bundle the main window takes.

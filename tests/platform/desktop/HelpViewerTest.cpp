@@ -3,6 +3,7 @@
 #include "support/ModalDialogDriver.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
@@ -68,7 +69,7 @@ TEST(HelpWindowViewer, NamesAMissingManualAndOpensNoWindow) {
         shownText = box.text();
         box.accept();
     });
-    help.showContents(root.path() + QStringLiteral("/Kronalt.hlp"));
+    help.showContents(root.path() + QStringLiteral("/Kronalt.hlp"), {});
     EXPECT_TRUE(shownText.contains(root.path() + QStringLiteral("/Kronalt.html")))
         << shownText.toStdString();
     EXPECT_EQ(help.window(), nullptr);
@@ -78,7 +79,7 @@ TEST(HelpWindowViewer, ShowsTheManualWithContentsAndHistory) {
     QTemporaryDir root;
     writeFile(root.path() + QStringLiteral("/Kronalt.html"), smallManual);
     HelpWindowViewer help;
-    help.showContents(root.path() + QStringLiteral("/Kronalt.hlp"));
+    help.showContents(root.path() + QStringLiteral("/Kronalt.hlp"), {});
     HelpWindow* window = help.window();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
@@ -106,11 +107,54 @@ TEST(HelpWindowViewer, ShowsTheManualWithContentsAndHistory) {
     EXPECT_EQ(window->contents()->currentItem()->text(0), QStringLiteral("Zwei"));
 
     // Help asked for again shows the beginning, in the same window.
-    help.showContents(root.path() + QStringLiteral("/Kronalt.hlp"));
+    help.showContents(root.path() + QStringLiteral("/Kronalt.hlp"), {});
     EXPECT_EQ(help.window(), window);
     EXPECT_EQ(scroll.value(), 0);
     window->backAction()->trigger();
     EXPECT_EQ(browser.source().fragment(), QStringLiteral("zwei"));
+}
+
+// The caller places the window when it opens; Esc closes it wherever the focus is, and
+// the next opening places it again.
+TEST(HelpWindowViewer, OpensWhereTheCallerPlacesItAndEscClosesIt) {
+    QTemporaryDir root;
+    writeFile(root.path() + QStringLiteral("/Kronalt.html"), smallManual);
+    const QString helpFile = root.path() + QStringLiteral("/Kronalt.hlp");
+    HelpWindowViewer help;
+    std::vector<std::pair<QSize, QSize>> asked;
+    const WindowPlace beside{QPoint(812, 0), QSize(460, 560)};
+    const PlaceWindow place = [&](QSize wanted, QSize least) {
+        asked.emplace_back(wanted, least);
+        return std::optional<WindowPlace>(beside);
+    };
+
+    help.showContents(helpFile, place);
+    HelpWindow& window = *help.window();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].first, QSize(900, 680)) << "its own size";
+    EXPECT_EQ(asked[0].second, window.minimumSizeHint());
+    EXPECT_EQ(window.frameGeometry().topLeft(), beside.frameTopLeft);
+    EXPECT_EQ(window.size(), beside.clientSize);
+
+    window.move(300, 200); // the user moves it
+    help.showContents(helpFile, place);
+    EXPECT_EQ(asked.size(), 1u) << "open already: it stays where the user put it";
+    EXPECT_EQ(window.pos(), QPoint(300, 200));
+
+    for (QWidget* focus :
+         {static_cast<QWidget*>(window.browser()), static_cast<QWidget*>(window.contents())}) {
+        SCOPED_TRACE(focus->metaObject()->className());
+        help.showContents(helpFile, place);
+        QApplication::setActiveWindow(&window);
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_Escape);
+        EXPECT_FALSE(window.isVisible());
+    }
+    EXPECT_EQ(asked.size(), 2u) << "placed again when it opened anew";
+    EXPECT_EQ(window.frameGeometry().topLeft(), beside.frameTopLeft);
+
+    help.showContents(helpFile, [](QSize, QSize) { return std::optional<WindowPlace>(); });
+    EXPECT_TRUE(window.isVisible()) << "no room beside: shown where the desktop puts it";
 }
 
 // The shipped manual: every topic the program's users look for has its section,
