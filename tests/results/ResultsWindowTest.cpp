@@ -152,12 +152,15 @@ TEST_F(ResultsFromMainWindow, EveryRunKeepsTheDigitsItWasTimedWith) {
     chooseInFileDialog(pdf);
     QTest::mouseClick(results.ui().pdf, Qt::LeftButton);
     const QString text = RunIndependentReader(QStringLiteral("pdftotext"), {"-layout", pdf, "-"});
-    const QRegularExpression row(QStringLiteral(R"(^ *(\d+\.) +(\d+) +(\S+) +(\S+) *$)"),
-                                 QRegularExpression::MultilineOption);
+    const QRegularExpression row(
+        QStringLiteral(R"(^ *(\d+\.) +(\d+) +(\S+) +(\S+)(?: +(\+\S+))? *$)"),
+        QRegularExpression::MultilineOption);
     QStringList rows;
     for (auto match = row.globalMatch(text); match.hasNext();)
-        rows.append(match.next().capturedTexts().mid(1).join(QLatin1Char(' ')));
-    EXPECT_EQ(rows, QStringList({"1. 1 Anna 1.05,43", "2. 2 Bert 1.05,47", "3. 3 Cara 1.06,0"}))
+        rows.append(match.next().capturedTexts().mid(1).join(QLatin1Char(' ')).trimmed());
+    // The time behind at the coarser of the two resolutions.
+    EXPECT_EQ(rows, QStringList(
+                        {"1. 1 Anna 1.05,43", "2. 2 Bert 1.05,47 +0,04", "3. 3 Cara 1.06,0 +0,5"}))
         << text.toStdString();
 
     const QString csv = documents() + QStringLiteral("Ergebnisliste.csv");
@@ -172,11 +175,11 @@ TEST_F(ResultsFromMainWindow, EveryRunKeepsTheDigitsItWasTimedWith) {
             .array();
     ASSERT_EQ(records.size(), 4);
     EXPECT_EQ(textsOf(records.at(1).toArray()),
-              QStringList({"1.", "1", "Anna", "1.05,43", "65.43", ""}));
+              QStringList({"1.", "1", "Anna", "1.05,43", "65.43", "", ""}));
     EXPECT_EQ(textsOf(records.at(2).toArray()),
-              QStringList({"2.", "2", "Bert", "1.05,47", "65.47", ""}));
+              QStringList({"2.", "2", "Bert", "1.05,47", "65.47", "0.04", ""}));
     EXPECT_EQ(textsOf(records.at(3).toArray()),
-              QStringList({"3.", "3", "Cara", "1.06,0", "66.0", ""}));
+              QStringList({"3.", "3", "Cara", "1.06,0", "66.0", "0.5", ""}));
 }
 
 TEST_F(ResultsFromMainWindow, TimesUnderASecondKeepTheirSecondsUnit) {
