@@ -1,0 +1,60 @@
+#include "live/LiveFeed.h"
+
+#include "LiveProtocol.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+LiveUpdate updateOf(const QStringList& protocol, const QStringList& newLines,
+                    LiveRunState state = LiveRunState::Ready) {
+    return LiveUpdate{
+        .clock = {.state = state}, .protocol = SnapshotOfLines(protocol), .newLines = newLines};
+}
+
+TEST(LiveFeedTest, NumbersLinesFromOneInTheOrderTheyCame) {
+    LiveFeed feed;
+    EXPECT_EQ(feed.lastSeq(), 0U);
+    EXPECT_EQ(feed.linesAfter(0), std::vector<NumberedLine>{});
+
+    EXPECT_EQ(feed.apply(updateOf({}, {"a", "b"})),
+              (std::vector<NumberedLine>{{1, "a"}, {2, "b"}}));
+    EXPECT_EQ(feed.apply(updateOf({}, {})), std::vector<NumberedLine>{});
+    EXPECT_EQ(feed.apply(updateOf({}, {"c"})), (std::vector<NumberedLine>{{3, "c"}}));
+    EXPECT_EQ(feed.lastSeq(), 3U);
+    EXPECT_EQ(feed.linesAfter(1), (std::vector<NumberedLine>{{2, "b"}, {3, "c"}}));
+    EXPECT_EQ(feed.linesAfter(3), std::vector<NumberedLine>{});
+}
+
+// A reader further behind than the kept lines, or ahead of the feed (it knew a feed
+// before a restart), starts again from a snapshot.
+TEST(LiveFeedTest, LinesNoLongerKeptOrNotYetWrittenSendTheReaderToASnapshot) {
+    LiveFeed feed(2);
+    feed.apply(updateOf({}, {"a", "b", "c", "d"}));
+    const struct {
+        LiveSequence after;
+        std::optional<std::vector<NumberedLine>> lines;
+    } cases[] = {
+        {0, std::nullopt},
+        {1, std::nullopt},
+        {2, std::vector<NumberedLine>{{3, "c"}, {4, "d"}}},
+        {3, std::vector<NumberedLine>{{4, "d"}}},
+        {4, std::vector<NumberedLine>{}},
+        {5, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.after);
+        EXPECT_EQ(feed.linesAfter(c.after), c.lines);
+    }
+}
+
+TEST(LiveFeedTest, SnapshotFollowsTheProtocolAndClockOfTheLastUpdate) {
+    LiveFeed feed;
+    ASSERT_EQ(feed.snapshot().categories.size(), 1U);
+    const QStringList protocol = LiveProtocolOf({{7, "Cara", "1.05,43"}, {9, "Dora", ""}});
+    feed.apply(updateOf(protocol, {}, LiveRunState::Running));
+    EXPECT_EQ(feed.snapshot(),
+              BuildLiveSnapshot(LiveClock{.state = LiveRunState::Running}, protocol));
+}
+
+} // namespace
