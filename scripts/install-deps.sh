@@ -8,7 +8,7 @@ set -euo pipefail
 build_packages=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
-  libxlsxwriter-dev
+  libxlsxwriter-dev libzip-dev
   fonts-liberation fonts-liberation2
   qt6-translations-l10n
   libc-l10n locales
@@ -19,7 +19,7 @@ test_packages=(
   xvfb xauth xdotool imagemagick
   clang-format
   desktop-file-utils appstream librsvg2-bin
-  libreoffice-writer-nogui
+  libreoffice-writer-nogui libreoffice-calc-nogui
   python3-openpyxl poppler-utils
 )
 

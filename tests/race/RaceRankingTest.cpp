@@ -1,0 +1,121 @@
+#include "race/ranking/RaceRanking.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+Participant person(int number, const char* surname, const char* category) {
+    return Participant{number, surname, {}, {}, category, std::nullopt};
+}
+
+// The start list names the men first, so their category comes first.
+const std::vector<Participant> startList{
+    person(10, "Hans", "Herren"), person(1, "Anna", "Damen"),  person(2, "Berta", "Damen"),
+    person(11, "Ingo", "Herren"), person(3, "Cora", "Damen"),  person(4, "Dora", "Damen"),
+    person(5, "Eva", "Damen"),    person(6, "Frida", "Damen"), person(7, "Gerda", "Damen"),
+    person(20, "Jan", "Jugend"),
+};
+
+TimedRun timed(int number, int run, std::int32_t milliseconds, int digits = 2) {
+    return TimedRun{number, run, milliseconds, digits, {}};
+}
+
+const RaceRuns runs{
+    {
+        timed(1, 1, 50'000), timed(1, 2, 51'000), timed(2, 1, 50'500), timed(2, 2, 50'500),
+        // Timed in tenths: the 49 ms below them do not count, so the sum ties.
+        timed(7, 1, 50'949, 1), timed(7, 2, 50'100), timed(3, 1, 49'000), timed(3, 2, 53'450),
+        timed(4, 1, 48'000), timed(4, 2, 47'000), timed(6, 1, 47'000), timed(5, 2, 45'000),
+        timed(10, 1, 60'000), timed(10, 2, 61'000), timed(11, 1, 59'000), timed(99, 1, 70'000),
+        timed(99, 2, 70'000), timed(10, 3, 1'000), // a run the race does not have
+    },
+    {
+        StatusEntry{4, 2, RunStatus::Dsq, "Tor 7 ausgelassen"},
+        StatusEntry{6, 2, RunStatus::Dns, {}},
+        StatusEntry{6, 1, RunStatus::Dnf, {}}, // the earlier run decides the group
+        StatusEntry{5, 1, RunStatus::Dns, {}},
+    },
+};
+
+QString text(const std::optional<RaceTime>& time) {
+    return time ? time->text : QStringLiteral("-");
+}
+
+QString run(const RunResult& result) {
+    if (result.status)
+        return RunStatusText(*result.status) +
+               (result.reason.isEmpty() ? QString() : " (" + result.reason + ")");
+    return text(result.time);
+}
+
+// "category: rank number total behind [run 1, run 2]" per entry.
+QStringList described(const RaceRanking& ranking) {
+    QStringList lines;
+    for (const RankedCategory& category : ranking.categories)
+        for (const RankedEntry& entry : category.entries) {
+            QStringList runTexts;
+            for (const RunResult& result : entry.runs)
+                runTexts.append(run(result));
+            lines.append(QStringLiteral("%1: %2 #%3 %4 %5 [%6]")
+                             .arg(category.name)
+                             .arg(entry.rank)
+                             .arg(entry.participant.startNumber)
+                             .arg(text(entry.total), text(entry.behind),
+                                  runTexts.join(QStringLiteral(", "))));
+        }
+    return lines;
+}
+
+TEST(RaceRankingTest, TwoRunsSummedByCategoryWithTiesAndStatuses) {
+    const RaceRanking ranking =
+        RankRace(Race{"Vereinsmeisterschaft", {}, {}, {}, 2}, startList, runs);
+    EXPECT_EQ(described(ranking),
+              (QStringList{
+                  "Herren: 1 #10 2.01,00 0,00 [1.00,00, 1.01,00]",
+                  "Herren: 0 #11 - - [59,00, -]", // the second run still to come
+                  "Damen: 1 #1 1.41,00 0,00 [50,00, 51,00]",
+                  "Damen: 1 #2 1.41,00 0,00 [50,50, 50,50]",
+                  "Damen: 1 #7 1.41,00 0,00 [50,9, 50,10]",
+                  "Damen: 4 #3 1.42,45 1,45 [49,00, 53,45]",
+                  "Damen: 0 #6 - - [DNF, DNS]",
+                  "Damen: 0 #5 - - [DNS, 45,00]",
+                  "Damen: 0 #4 - - [48,00, DSQ (Tor 7 ausgelassen)]",
+                  "Jugend: 0 #20 - - [-, -]",
+                  "Nicht in der Startliste: 1 #99 2.20,00 0,00 [1.10,00, 1.10,00]",
+              }));
+    EXPECT_EQ(ranking.categories[1].entries[4].standing, Standing::Dnf);
+    EXPECT_EQ(ranking.categories[1].entries[5].standing, Standing::Dns);
+    EXPECT_EQ(ranking.categories[1].entries[6].standing, Standing::Dsq);
+    EXPECT_EQ(ranking.categories[0].entries[1].standing, Standing::Incomplete);
+}
+
+TEST(RaceRankingTest, OneRunRanksByItsTimeAndLeavesTheSecondAside) {
+    const RaceRanking ranking = RankRace(Race{"Sprint", {}, {}, {}, 1}, startList, runs);
+    EXPECT_EQ(described(ranking), (QStringList{
+                                      "Herren: 1 #11 59,00 0,00 [59,00]",
+                                      "Herren: 2 #10 1.00,00 1,00 [1.00,00]",
+                                      "Damen: 1 #4 48,00 0,00 [48,00]",
+                                      "Damen: 2 #3 49,00 1,00 [49,00]",
+                                      "Damen: 3 #1 50,00 2,00 [50,00]",
+                                      "Damen: 4 #2 50,50 2,50 [50,50]",
+                                      "Damen: 5 #7 50,9 2,90 [50,9]",
+                                      "Damen: 0 #6 - - [DNF]",
+                                      "Damen: 0 #5 - - [DNS]",
+                                      "Jugend: 0 #20 - - [-]",
+                                      "Nicht in der Startliste: 1 #99 1.10,00 0,00 [1.10,00]",
+                                  }));
+}
+
+// The last of several times or statuses for a number and run counts; a status outweighs
+// a time of the same run.
+TEST(RaceRankingTest, LaterEntriesAndStatusesOutweighEarlierOnes) {
+    const RaceRuns corrected{
+        {timed(1, 1, 52'000), timed(1, 1, 51'000), timed(2, 1, 50'000)},
+        {StatusEntry{2, 1, RunStatus::Dnf, {}}, StatusEntry{2, 1, RunStatus::Dsq, "Frühstart"}}};
+    const RaceRanking ranking = RankRace(
+        Race{"", {}, {}, {}, 1}, {person(1, "Anna", "D"), person(2, "Berta", "D")}, corrected);
+    EXPECT_EQ(described(ranking),
+              (QStringList{"D: 1 #1 51,00 0,00 [51,00]", "D: 0 #2 - - [DSQ (Frühstart)]"}));
+}
+
+} // namespace
