@@ -355,6 +355,9 @@ void MainWindowUi::setupProtocolColumn(QWidget* parent) {
     Ergebnisliste1 = PopupMenuProtokol->addAction(QStringLiteral("Ergebnisliste"));
     Ergebnisliste1->setObjectName(QStringLiteral("Ergebnisliste1"));
     Ergebnisliste1->setToolTip(QStringLiteral("Ergebnisliste (Strg+E)"));
+    Anzeigetafel1 = PopupMenuProtokol->addAction(QStringLiteral("Anzeigetafel"));
+    Anzeigetafel1->setObjectName(QStringLiteral("Anzeigetafel1"));
+    Anzeigetafel1->setToolTip(QStringLiteral("Anzeigetafel für das Publikum (Strg+T)"));
     PopupMenuProtokol->setToolTipsVisible(true);
 }
 
@@ -397,6 +400,10 @@ void MainWindowUi::setupHiddenMenu(QMainWindow* FormMain) {
     Ergebnisliste1->setShortcutContext(Qt::WindowShortcut);
     HideMenu1->addAction(Ergebnisliste1);
     FormMain->addAction(Ergebnisliste1);
+    Anzeigetafel1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    Anzeigetafel1->setShortcutContext(Qt::WindowShortcut);
+    HideMenu1->addAction(Anzeigetafel1);
+    FormMain->addAction(Anzeigetafel1);
 
     mLAP->setEnabled(false);
     mStop->setEnabled(false);

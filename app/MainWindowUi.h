@@ -59,6 +59,7 @@ struct MainWindowUi {
     QAction *Selectall1, *CopytoClipboard1, *mCut, *exportexcel1, *exporttoWord1;
     // Opens the results list; its key works everywhere in the window.
     QAction* Ergebnisliste1;
+    QAction* Anzeigetafel1;
 
     // The hidden menu: its items exist only for their shortcuts.
     QMenuBar* MainMenu1;

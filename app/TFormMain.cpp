@@ -15,6 +15,9 @@
 #include "controls/TBitBtnWithColor.h"
 #include "controls/TLed.h"
 #include "controls/WindowFrame.h"
+#include "display/Scoreboard.h"
+#include "display/ScoreboardWindow.h"
+#include "display/ScreenChoice.h"
 #include "platform/ApplicationLocation.h"
 #include "platform/Errors.h"
 #include "platform/HelpViewer.h"
@@ -156,6 +159,7 @@ void TFormMain::wireCommands() {
     connect(ui_.bWord, &QToolButton::clicked, this, &TFormMain::exporttoWord1Click);
     connect(ui_.exporttoWord1, &QAction::triggered, this, &TFormMain::exporttoWord1Click);
     connect(ui_.Ergebnisliste1, &QAction::triggered, this, &TFormMain::Ergebnisliste1Click);
+    connect(ui_.Anzeigetafel1, &QAction::triggered, this, &TFormMain::Anzeigetafel1Click);
     connect(ui_.Memo1, &QWidget::customContextMenuRequested, this, [this](const QPoint& place) {
         ui_.PopupMenuProtokol->popup(ui_.Memo1->viewport()->mapToGlobal(place));
     });
@@ -224,10 +228,33 @@ void TFormMain::Ergebnisliste1Click() {
     resultsWindow_->showInFront();
 }
 
+// Built at its first opening; the screen is asked for at each opening while it is
+// hidden, offering the one picked last.
+void TFormMain::Anzeigetafel1Click() {
+    QScreen* screen = nullptr;
+    if (!scoreboard_ || !scoreboard_->window().isVisible()) {
+        screen = ChooseScreen(this, scoreboardScreen_);
+        if (screen == nullptr)
+            return;
+        scoreboardScreen_ = screen->name();
+    }
+    if (!scoreboard_) {
+        scoreboard_ = std::make_unique<Scoreboard>(
+            *ui_.PanelTimer, *run_, [this] { return protocol_->lines(); }, settings_);
+        connect(ui_.Memo1->document(), &QTextDocument::contentsChanged, scoreboard_.get(),
+                &Scoreboard::protocolChanged);
+        // The board may be in front on the operator's screen: the run keys work there.
+        scoreboard_->window().addActions({ui_.mStart, ui_.mLAP, ui_.mStop});
+    }
+    scoreboard_->showOn(screen);
+}
+
 // The list notes the split limit; every run keeps the digits it was timed with.
 void TFormMain::showSettingsInResults() {
     if (resultsWindow_)
         resultsWindow_->model().setSplitLimit(settings_.SplitLimit);
+    if (scoreboard_)
+        scoreboard_->showSettings(settings_);
 }
 
 void TFormMain::FormCreate() {
@@ -418,4 +445,6 @@ void TFormMain::closeEvent(QCloseEvent* event) {
     event->accept();
     if (resultsWindow_)
         resultsWindow_->close();
+    if (scoreboard_)
+        scoreboard_->window().close();
 }

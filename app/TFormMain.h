@@ -22,6 +22,7 @@ class QTimer;
 class RunController;
 class ResultsWindow;
 class RunRecovery;
+class Scoreboard;
 class SettingsCommand;
 struct QuitQuestion;
 class SettingsKeyWriter;
@@ -76,6 +77,11 @@ public:
     void Ergebnisliste1Click();
     // Nothing until the results list was first opened.
     ResultsWindow* resultsWindow() const { return resultsWindow_.get(); }
+    // Opens the audience display on the screen the operator picks, or brings it to
+    // the front.
+    void Anzeigetafel1Click();
+    // Nothing until the audience display was first opened.
+    Scoreboard* scoreboard() const { return scoreboard_.get(); }
     void TimerDateTimer();
     // Whether the window may close now; asks "Beenden?" when there is anything to lose,
     // naming a running run and a backup that failed, with "Nein" first.
@@ -139,4 +145,8 @@ private:
     std::unique_ptr<SettingsCommand> settingsCommand_;
     // Reads the protocol pane: built after it, so it goes first.
     std::unique_ptr<ResultsWindow> resultsWindow_;
+    // Follows the display and the protocol pane: built after both, so it goes first.
+    std::unique_ptr<Scoreboard> scoreboard_;
+    // The screen the audience display was last put on, by its name.
+    QString scoreboardScreen_;
 };

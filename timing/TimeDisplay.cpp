@@ -2,6 +2,7 @@
 
 #include "controls/PaintNow.h"
 #include "controls/TDigit.h"
+#include "timing/TimeDigits.h"
 
 namespace {
 
@@ -50,18 +51,6 @@ QLabel* makeUnitLabel(QWidget* panel, const QString& text, int left, int width) 
     label->setAlignment(Qt::AlignCenter);
     label->setAttribute(Qt::WA_TranslucentBackground);
     return label;
-}
-
-struct TimeParts {
-    int hours, minutes, seconds, hundredths;
-};
-
-// All divisions truncate: 1999 ms is 1 s and 99 hundredths, never 2 s.
-TimeParts splitTime(std::int32_t milliseconds) {
-    const std::int32_t centiseconds = milliseconds / 10;
-    return {static_cast<int>((centiseconds / 360000) % 100),
-            static_cast<int>((centiseconds / 6000) % 60),
-            static_cast<int>((centiseconds / 100) % 60), static_cast<int>(centiseconds % 100)};
 }
 
 } // namespace
@@ -140,8 +129,9 @@ std::array<QLabel*, 10> TimeDisplay::labels() const {
 }
 
 void TimeDisplay::ShowTime(int row, std::int32_t milliseconds) {
-    const TimeParts parts = splitTime(milliseconds);
+    const TimeParts parts = SplitTime(milliseconds);
     SetTimeDigits(row, parts.hours, parts.minutes, parts.seconds, parts.hundredths);
+    emit timeShown(row, milliseconds);
 }
 
 // A clock tick changes the colour of no digit in most ticks; only then does a
@@ -186,15 +176,19 @@ void TimeDisplay::repaintChangedDigits() {
 
 void TimeDisplay::SetTimeDigits(int row, int hours, int minutes, int seconds, int hundredths) {
     if (row == 1) {
-        setDigit(Digit1, hours / 10, hours / 10 > 0);
-        setDigitAndLabels(Digit2, hours % 10, hours > 0, {LabHour, Lab_Hour});
-        setDigit(Digit3, minutes / 10, minutes / 10 + hours > 0);
-        setDigitAndLabels(Digit4, minutes % 10, minutes + hours > 0, {LabMin, Lab_Min});
-        setDigit(Digit5, seconds / 10, minutes + hours + seconds / 10 > 0);
-        // The units of seconds and the fraction always stay lit in row 1.
-        setDigit(Digit6, seconds % 10, Digit6->colorOn());
-        setDigit(Digit7, hundredths / 10, Digit7->colorOn());
-        setDigit(Digit8, hundredths % 10, Digit8->colorOn());
+        const MainTimeFaces faces = MainTimeFacesOf({hours, minutes, seconds, hundredths});
+        const auto& v = faces.values;
+        const auto& lit = faces.lit;
+        setDigit(Digit1, v[0], lit[0]);
+        setDigitAndLabels(Digit2, v[1], lit[1], {LabHour, Lab_Hour});
+        setDigit(Digit3, v[2], lit[2]);
+        setDigitAndLabels(Digit4, v[3], lit[3], {LabMin, Lab_Min});
+        setDigit(Digit5, v[4], lit[4]);
+        // The units of seconds and the fraction always stay lit in row 1: their colour
+        // is left as the display colours set it.
+        setDigit(Digit6, v[5], Digit6->colorOn());
+        setDigit(Digit7, v[6], Digit7->colorOn());
+        setDigit(Digit8, v[7], Digit8->colorOn());
         repaintChangedDigits();
         return;
     }

@@ -45,6 +45,11 @@ public:
     std::array<TDigit*, 16> digits() const;
     std::array<QLabel*, 10> labels() const;
 
+signals:
+    // After each ShowTime: other displays of the same time follow this one, at the
+    // same moment and with the same value, instead of reading the clock themselves.
+    void timeShown(int row, std::int32_t milliseconds);
+
 private:
     // setDigit tells whether the digit's colour changed; the followers then take it.
     bool setDigit(TDigit* digit, int value, TColor colorOn);
