@@ -19,12 +19,13 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${KRONALT_HOMEPAGE}")
 # The shared libraries come from dpkg-shlibdeps; what the program loads or runs
-# without linking it is named here: Qt's platform plugins (no window without them)
-# the fonts the display and the protocol are laid out for, and the C library's
-# translations, which give the system's error texts in German.
+# without linking it is named here: Qt's platform plugins (no window without them),
+# Qt's SQLite driver (race files), the fonts the display and the protocol are laid
+# out for, and the C library's translations, which give the system's error texts in
+# German.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "qt6-qpa-plugins, qt6-translations-l10n, fonts-liberation, fonts-liberation2, libc-l10n")
+  "qt6-qpa-plugins, libqt6sql6-sqlite, qt6-translations-l10n, fonts-liberation, fonts-liberation2, libc-l10n")
 # Exported documents and links are opened in the desktop's default application. The
 # error texts reach the translations through a German locale; without one the
 # program's own German table stands in.

@@ -9,6 +9,7 @@ build_packages=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
   libxlsxwriter-dev libzip-dev
+  libqt6sql6-sqlite
   fonts-liberation fonts-liberation2
   qt6-translations-l10n
   libc-l10n locales
@@ -21,6 +22,7 @@ test_packages=(
   desktop-file-utils appstream librsvg2-bin
   libreoffice-writer-nogui libreoffice-calc-nogui
   python3-openpyxl poppler-utils
+  sqlite3
 )
 
 packages=("${build_packages[@]}")

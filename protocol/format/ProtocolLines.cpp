@@ -17,6 +17,18 @@ QString lapColumns(int lapNumber, const QString& lapTime) {
     return rightAligned(lapNumber, 4) + u'.' + rightAligned(lapTime, 8);
 }
 
+// Line breaks and other control characters become blanks: a pasted text written as it
+// is would split the line and let any text, a forged split line included, into the
+// protocol.
+QString oneLine(QString text) {
+    for (QChar& c : text) {
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
+            c = u' ';
+    }
+    return text;
+}
+
 } // namespace
 
 QString Mark(bool barrierEventActive) {
@@ -35,15 +47,7 @@ QString TimeOfDay(const QTime& time) {
 }
 
 QString NumberLine(int runNumber, const QString& name) {
-    // A pasted name may hold line breaks; written as they are, they would split the
-    // line and let any text, a forged split line included, into the protocol.
-    QString oneLine = name;
-    for (QChar& c : oneLine) {
-        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
-            c == QChar::ParagraphSeparator)
-            c = u' ';
-    }
-    return QStringLiteral("     Nr. : ") + QString::number(runNumber) + u' ' + oneLine;
+    return QStringLiteral("     Nr. : ") + QString::number(runNumber) + u' ' + oneLine(name);
 }
 
 QString StartLine(const QString& mark, const QString& timeOfDay) {
@@ -64,6 +68,36 @@ QString StopLine(const QString& mark, const QString& runTime) {
 QString StopLine(const QString& mark, const QString& runTime, int lapNumber,
                  const QString& lapTime) {
     return StopLine(mark, runTime) + lapColumns(lapNumber, lapTime);
+}
+
+QString AbandonLine(const QString& mark, const QString& runTime) {
+    return mark + QStringLiteral("  Abbruch:") + rightAligned(runTime, 12);
+}
+
+QString RaceRunLine(int raceRun) {
+    return QStringLiteral("     ") + QString::number(raceRun) + QStringLiteral(". Durchgang");
+}
+
+QString StatusText(StatusCode status) {
+    switch (status) {
+    case StatusCode::Dns:
+        return QStringLiteral("DNS");
+    case StatusCode::Dnf:
+        return QStringLiteral("DNF");
+    case StatusCode::Dsq:
+        return QStringLiteral("DSQ");
+    }
+    return {};
+}
+
+QString StatusLine(int startNumber, int raceRun, StatusCode status, const QString& reason) {
+    QString line = QStringLiteral("     Status : Nr. ") + QString::number(startNumber) +
+                   QStringLiteral(", ") + QString::number(raceRun) +
+                   QStringLiteral(". Durchgang, ") + StatusText(status);
+    const QString oneLineReason = oneLine(reason).trimmed();
+    if (!oneLineReason.isEmpty())
+        line += QStringLiteral(", ") + oneLineReason;
+    return line;
 }
 
 } // namespace ProtocolLines

@@ -6,6 +6,10 @@
 // The lines a run writes into the time protocol. Times arrive already in their
 // text form, so these functions only lay the columns out; widths are minimums
 // with the text right-aligned, and a longer text is never cut.
+// A status of a start number in one run of a race: did not start, did not finish,
+// disqualified.
+enum class StatusCode { Dns, Dnf, Dsq };
+
 namespace ProtocolLines {
 
 // "H" for a command given by hand, "A" for one given by the light barrier.
@@ -25,5 +29,14 @@ QString StopLine(const QString& mark, const QString& runTime);
 // The stop line after splits: it closes lap `lapNumber`.
 QString StopLine(const QString& mark, const QString& runTime, int lapNumber,
                  const QString& lapTime);
+
+// A run abandoned while it was going (a false start): it ends without a time.
+QString AbandonLine(const QString& mark, const QString& runTime);
+// Every start after it belongs to run `raceRun` of the race: "     2. Durchgang".
+QString RaceRunLine(int raceRun);
+// A status set for a start number in a run of the race; the reason, one line, last.
+QString StatusLine(int startNumber, int raceRun, StatusCode status, const QString& reason);
+// "DNS", "DNF", "DSQ".
+QString StatusText(StatusCode status);
 
 } // namespace ProtocolLines

@@ -111,6 +111,40 @@ std::optional<ProtocolStop> readStopLine(const QString& line, int lineNumber) {
     return std::nullopt;
 }
 
+std::optional<ProtocolAbandon> readAbandonLine(const QString& line, int lineNumber) {
+    static const QRegularExpression pattern(QStringLiteral("^\\s*([HA])\\s+Abbruch\\s*:(.*)$"));
+    const QRegularExpressionMatch match = pattern.match(line);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const auto runTime = ReadProtocolTime(match.captured(2).trimmed());
+    if (!runTime)
+        return std::nullopt;
+    return ProtocolAbandon{match.captured(1).at(0), *runTime, lineNumber};
+}
+
+std::optional<int> readRaceRunLine(const QString& line) {
+    static const QRegularExpression pattern(QStringLiteral("^\\s*([1-9])\\.\\s*Durchgang\\s*$"));
+    const QRegularExpressionMatch match = pattern.match(line);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1).toInt();
+}
+
+std::optional<ProtocolStatus> readStatusLine(const QString& line, int lineNumber) {
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\s*Status\\s*:\\s*Nr\\.\\s*(\\d{1,9}),\\s*([1-9])\\.\\s*Durchgang,\\s*"
+                       "(DNS|DNF|DSQ)(?:,\\s?(.*))?$"));
+    const QRegularExpressionMatch match = pattern.match(line);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QString code = match.captured(3);
+    const StatusCode status = code == u"DNS"   ? StatusCode::Dns
+                              : code == u"DNF" ? StatusCode::Dnf
+                                               : StatusCode::Dsq;
+    return ProtocolStatus{match.captured(1).toInt(), match.captured(2).toInt(), status,
+                          match.captured(4).trimmed(), lineNumber};
+}
+
 // The unit a time of that resolution counts in, in milliseconds.
 std::int32_t unitOf(const ProtocolTime& time) {
     return time.fractionDigits == 0 ? 1000 : time.fractionDigits == 1 ? 100 : 10;
@@ -163,7 +197,19 @@ public:
             run.startTimeOfDay = start->timeOfDay;
             return;
         }
-        if (current() && !current()->stop) {
+        if (const auto raceRun = readRaceRunLine(line)) {
+            reading_.raceRunAtEnd = *raceRun;
+            return;
+        }
+        if (auto status = readStatusLine(line, lineNumber)) {
+            reading_.statuses.push_back(std::move(*status));
+            return;
+        }
+        if (current() && !current()->ended()) {
+            if (auto abandon = readAbandonLine(line, lineNumber)) {
+                current()->abandoned = *abandon;
+                return;
+            }
             if (auto split = readSplitLine(line, lineNumber)) {
                 current()->splits.push_back(*split);
                 return;
@@ -188,12 +234,13 @@ private:
     // The current run has its number line and nothing else yet.
     bool awaitsStart() {
         const ProtocolRun* run = current();
-        return run && run->startMark.isNull() && run->splits.empty() && !run->stop;
+        return run && run->startMark.isNull() && run->splits.empty() && !run->ended();
     }
 
     ProtocolRun& beginRun(int lineNumber) {
         ProtocolRun& run = reading_.runs.emplace_back();
         run.firstLine = lineNumber;
+        run.raceRun = reading_.raceRunAtEnd;
         return run;
     }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "protocol/format/ProtocolLines.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTime>
@@ -37,6 +39,22 @@ struct ProtocolStop {
     int line = 0;
 };
 
+// The line that abandoned a run while it was going.
+struct ProtocolAbandon {
+    QChar mark;
+    ProtocolTime runTime;
+    int line = 0;
+};
+
+// A status line: a status set for a start number in a run of the race.
+struct ProtocolStatus {
+    int startNumber = 0;
+    int raceRun = 1;
+    StatusCode status = StatusCode::Dnf;
+    QString reason;
+    int line = 0;
+};
+
 // A line the reader could not place, kept as it stands.
 struct ProtocolRemark {
     int line = 0;
@@ -52,6 +70,11 @@ struct ProtocolRun {
     std::optional<QTime> startTimeOfDay;
     std::vector<ProtocolSplit> splits;
     std::optional<ProtocolStop> stop;
+    // Abandoned instead of stopped; then it has no stop.
+    std::optional<ProtocolAbandon> abandoned;
+    // The run of the race in force when it began (the last "Durchgang" line before
+    // it; the first without one).
+    int raceRun = 1;
     // The program ended during the run and it was resumed at the next start: its laps
     // no longer fit its run times, or its split numbers do not follow each other.
     bool resumed = false;
@@ -61,6 +84,8 @@ struct ProtocolRun {
     // Ended by a stop line; otherwise the run was still going when the protocol ends,
     // or the program ended and the run was never resumed.
     bool finished() const { return stop.has_value(); }
+    // Ended, by a stop or by an abandon.
+    bool ended() const { return stop.has_value() || abandoned.has_value(); }
     // With `splitLimit` laps per run (0: none), no further split was possible.
     bool splitLimitReached(int splitLimit) const;
 };
@@ -69,6 +94,10 @@ struct ProtocolReading {
     std::vector<ProtocolRun> runs;
     // Lines that stand before the first run and cannot be read.
     std::vector<ProtocolRemark> remarks;
+    // The status lines, in the protocol's order.
+    std::vector<ProtocolStatus> statuses;
+    // The run of the race in force at the protocol's end.
+    int raceRunAtEnd = 1;
 };
 
 // Turns protocol text into runs. Reads exactly what the run commands write, at every
