@@ -383,6 +383,8 @@ void MainWindowUi::setupHiddenMenu(QMainWindow* FormMain) {
     mLAP = item("mLAP", QStringLiteral("Sp&lit"), alt(Qt::Key_L));
     mStop = item("mStop", QStringLiteral("Sto&pp"), alt(Qt::Key_P));
     mReset = item("mReset", QStringLiteral("0,00"), QKeySequence(Qt::Key_Delete));
+    // A false start: the run ends without a time and the same number starts again.
+    mAbort = item("mAbort", QStringLiteral("Abb&ruch"), alt(Qt::Key_R));
     HideMenu1->addSeparator();
     // The letters are crossed on purpose: the mode label shows the current mode,
     // and Alt with its underlined letter selects the other one.
@@ -408,4 +410,5 @@ void MainWindowUi::setupHiddenMenu(QMainWindow* FormMain) {
     mLAP->setEnabled(false);
     mStop->setEnabled(false);
     mReset->setEnabled(false);
+    mAbort->setEnabled(false);
 }

@@ -64,8 +64,8 @@ struct MainWindowUi {
     // The hidden menu: its items exist only for their shortcuts.
     QMenuBar* MainMenu1;
     QMenu* HideMenu1;
-    QAction *mStart, *mLAP, *mStop, *mReset, *Auto1, *Hand1, *EinstellunGen1, *Hilfe1, *Drucker1,
-        *Beenden1, *mHilfe, *Modus1;
+    QAction *mStart, *mLAP, *mStop, *mReset, *mAbort, *Auto1, *Hand1, *EinstellunGen1, *Hilfe1,
+        *Drucker1, *Beenden1, *mHilfe, *Modus1;
 
 private:
     void setupTopBar(QWidget* parent);

@@ -90,6 +90,7 @@ TFormMain::TFormMain(const Platform& platform, QWidget* parent)
                                          .mLAP = ui_.mLAP,
                                          .mStop = ui_.mStop,
                                          .mReset = ui_.mReset,
+                                         .mAbort = ui_.mAbort,
                                          .editStartN = ui_.editStartN,
                                          .seStartN = ui_.seStartN,
                                          .LabelNameInProtocol = ui_.LabelNameInProtocol,

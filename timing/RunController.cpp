@@ -3,10 +3,12 @@
 #include "controls/TBitBtnWithColor.h"
 #include "platform/TickCounter.h"
 #include "platform/WallClock.h"
+#include "protocol/format/ProtocolLines.h"
 #include "protocol/format/ProtocolRuns.h"
 #include "settings/SettingsKeyWriter.h"
 #include "settings/StampTime.h"
 #include "timing/RunProtocol.h"
+#include "timing/StartOrder.h"
 #include "timing/TimeDisplay.h"
 
 #include <QAbstractButton>
@@ -98,6 +100,7 @@ void RunController::connectControls() {
     connect(c_.mLAP, &QAction::triggered, this, &RunController::mLAPClick);
     connect(c_.mStop, &QAction::triggered, this, &RunController::mStopClick);
     connect(c_.mReset, &QAction::triggered, this, &RunController::mResetClick);
+    connect(c_.mAbort, &QAction::triggered, this, &RunController::mAbortClick);
     connect(c_.Clock, &QTimer::timeout, this, &RunController::ClockTimer);
 }
 
@@ -117,6 +120,10 @@ void RunController::mStopClick() {
 
 void RunController::mResetClick() {
     give(RunCommand::Reset);
+}
+
+void RunController::mAbortClick() {
+    abandon(ticks_.now());
 }
 
 void RunController::give(RunCommand command) {
@@ -185,12 +192,63 @@ void RunController::stop(std::uint32_t tick) {
 
 void RunController::reset() {
     const QStringList lines = model_.reset();
-    numberEntry_.advance();
+    if (!startOrder_ || !moveToNextStartNumber(runNumber()))
+        numberEntry_.advance();
     display_.ShowTime(1, 0);
     display_.ShowTime(2, 0);
     showState();
     addLines(lines);
     numberEntry_.focusName();
+}
+
+void RunController::abandon(std::uint32_t tick) {
+    const QStringList lines = model_.abandon(tick);
+    if (lines.isEmpty())
+        return;
+    display_.ShowTime(1, 0);
+    display_.ShowTime(2, 0);
+    showState();
+    addLines(lines);
+    // As at STOPP: the line is on the disk before the stamp that could resume the run
+    // is cleared.
+    protocol_.SaveBackupProtocol();
+    settingsKey_.writeStampTime(0.0, [&protocol = protocol_] { protocol.WaitForBackup(); });
+    c_.sbRet->setVisible(false);
+    numberEntry_.focusName();
+    emit runAbandoned();
+}
+
+bool RunController::switchRaceRun(int raceRun) {
+    if (model_.state() == RunState::Running)
+        return false;
+    addLines({ProtocolLines::RaceRunLine(raceRun)});
+    protocol_.SaveBackupProtocol();
+    if (startOrder_)
+        moveToNextStartNumber(0); // from the list's beginning
+    return true;
+}
+
+int RunController::raceRun() const {
+    return ReadProtocolRuns(protocol_.lines()).raceRunAtEnd;
+}
+
+void RunController::setStartOrder(const StartOrder* startOrder) {
+    startOrder_ = startOrder;
+    if (!startOrder_) {
+        numberEntry_.setNameLookup({});
+        return;
+    }
+    numberEntry_.setNameLookup([startOrder](int number) { return startOrder->nameOf(number); });
+}
+
+// The next start number after `after` (0: from the list's beginning) that is not done
+// in the run of the race in force; false, and the number unchanged, when all are.
+bool RunController::moveToNextStartNumber(int after) {
+    const std::optional<int> next =
+        NextStartNumber(startOrder_->startNumbers(), after, StartNumbersDone(protocol_.lines()));
+    if (next)
+        numberEntry_.setRunNumber(*next);
+    return next.has_value();
 }
 
 void RunController::ClockTimer() {
@@ -229,6 +287,7 @@ void RunController::showState() {
     show(c_.bLAP, c_.mLAP, look.split);
     show(c_.bSTOP, c_.mStop, look.stop);
     show(c_.bRESET, c_.mReset, look.reset);
+    c_.mAbort->setEnabled(model_.state() == RunState::Running);
     c_.bLAP->setText(splitCaption(model_));
     c_.editStartN->setEnabled(look.entryEnabled);
     c_.seStartN->setEnabled(look.entryEnabled);

@@ -17,6 +17,7 @@ class QTimer;
 class QWidget;
 class RunProtocol;
 class SettingsKeyWriter;
+class StartOrder;
 class TBitBtnWithColor;
 class TickCounter;
 class TimeDisplay;
@@ -28,6 +29,8 @@ struct RunControls {
     TBitBtnWithColor *bSTART, *bLAP, *bSTOP, *bRESET;
     // The hidden menu's run items, their shortcuts already set by the window.
     QAction *mStart, *mLAP, *mStop, *mReset;
+    // Abandons the run that is going; enabled only then.
+    QAction* mAbort;
     QLineEdit* editStartN;
     QSpinBox* seStartN;
     // Inside the name field's right end: the name as the protocol stores it, shown
@@ -61,6 +64,7 @@ public:
     void mLAPClick();
     void mStopClick();
     void mResetClick();
+    void mAbortClick();
     void ClockTimer();
 
     // Gives a command that was given at `tick`; nothing when the model refuses it.
@@ -69,6 +73,20 @@ public:
     void give(RunCommand command);
     // Continues an interrupted run that started at startTick, splitCount splits in.
     void ResumeRun(std::uint32_t startTick, std::int32_t splitCount);
+    // Abandons the run that is going (a false start): its line goes into the protocol,
+    // the display shows zero and the same number may start again at once; the run is
+    // over, so nothing is left to resume. Nothing unless a run is going.
+    void abandon(std::uint32_t tick);
+    // Every start from now on belongs to run `raceRun` of the race: writes its line.
+    // Refused (false) while a run is going; with a start list, the number moves to the
+    // first start number of that run that is not done.
+    bool switchRaceRun(int raceRun);
+    // The run of the race in force, as the protocol says.
+    int raceRun() const;
+    // The start list that fills in names and picks the next number after RESET; none
+    // (nullptr) to number the runs one after another. Must outlive its use here.
+    void setStartOrder(const StartOrder* startOrder);
+
     // Closes SPLIT for the rest of the run (the light barrier's split limit).
     void closeSplits();
     // Numbers the next run after the last run in the protocol (see RunNumberAfter);
@@ -87,6 +105,8 @@ signals:
     void runStarted();
     // A command was given and the model took it.
     void commandGiven(RunCommand command);
+    // A run was abandoned.
+    void runAbandoned();
 
 private:
     void connectControls();
@@ -97,6 +117,7 @@ private:
     void showState();
     void beginRun();
     void addLines(const QStringList& lines);
+    bool moveToNextStartNumber(int after);
 
     const RunControls c_;
     TimeDisplay& display_;
@@ -106,4 +127,5 @@ private:
     SettingsKeyWriter& settingsKey_;
     RunNumberEntry numberEntry_;
     RunModel model_;
+    const StartOrder* startOrder_ = nullptr;
 };

@@ -83,6 +83,17 @@ QStringList RunModel::reset() {
     return {QString()};
 }
 
+QStringList RunModel::abandon(std::uint32_t tick) {
+    if (state_ != RunState::Running)
+        return {};
+    const QString runTimeText = timeText(runTime(tick));
+    state_ = RunState::Ready;
+    splitsOpen_ = false;
+    numbersNextSplit_ = false;
+    fields_.StopTick = fields_.StartTick;
+    return {ProtocolLines::AbandonLine(mark(), runTimeText), QString()};
+}
+
 void RunModel::resume(std::uint32_t startTick, std::int32_t splitCount,
                       std::int32_t lastSplitRunTime) {
     fields_.StartTick = startTick;

@@ -84,6 +84,10 @@ public:
     QStringList split(std::uint32_t tick);
     QStringList stop(std::uint32_t tick);
     QStringList reset();
+    // Ends a run that is going without a time (a false start): writes its line and an
+    // empty one, and is Ready again, as after RESET but with the same number. Refused
+    // unless Running.
+    QStringList abandon(std::uint32_t tick);
     // Continues an interrupted run that started at startTick with splitCount splits
     // taken, in any state, without a protocol line. The next lap is measured from
     // the run time of the last split taken (0: from the start).

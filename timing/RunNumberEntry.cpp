@@ -55,6 +55,7 @@ RunNumberEntry::RunNumberEntry(QLineEdit* nameField, QSpinBox* numberBox, QLabel
         textChanged_ = true;
         showNameInProtocol();
     });
+    connect(seStartN, &QSpinBox::valueChanged, this, &RunNumberEntry::fillName);
     showNameInProtocol();
 }
 
@@ -104,12 +105,33 @@ void RunNumberEntry::editStartNExit() {
     if (!std::exchange(textChanged_, false))
         return;
     if (const std::optional<int> typed = numberIn(editStartN->text())) {
-        setRunNumber(*typed);
-        // The number has gone where it belongs; left in the field, the next run
-        // would carry it as its name too.
+        // The number goes where it belongs; left in the field, the next run would
+        // carry it as its name too.
         editStartN->clear();
         textChanged_ = false;
+        setRunNumber(*typed);
+        fillName(); // also when the number was already set
     }
+}
+
+void RunNumberEntry::setNameLookup(NameLookup lookup) {
+    nameLookup_ = std::move(lookup);
+    filledName_.clear();
+    fillName();
+}
+
+void RunNumberEntry::fillName() {
+    if (!nameLookup_)
+        return;
+    const QString typed = editStartN->text();
+    if (!typed.isEmpty() && typed != filledName_)
+        return; // the operator's own name stays
+    filledName_ = nameLookup_(runNumber()).value_or(QString());
+    if (typed == filledName_)
+        return;
+    const bool changedBefore = textChanged_;
+    editStartN->setText(filledName_);
+    textChanged_ = changedBefore; // a filled name is nothing the operator typed
 }
 
 void RunNumberEntry::editStartNKeyDown(const QKeyEvent& event) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -49,6 +51,12 @@ public:
     // Ends a typing in the name field, which commits a number typed there.
     void endEntry();
 
+    // The name a number stands for (a start list's); none to fill in nothing. While
+    // set, a new number fills its name into the name field, unless the operator has
+    // typed a name of their own there.
+    using NameLookup = std::function<std::optional<QString>(int number)>;
+    void setNameLookup(NameLookup lookup);
+
     void editStartNEnter();
     void editStartNExit();
     void editStartNKeyDown(const QKeyEvent& event);
@@ -58,6 +66,7 @@ protected:
 
 private:
     void showNameInProtocol();
+    void fillName();
 
     QLineEdit* editStartN;
     QSpinBox* seStartN;
@@ -67,4 +76,8 @@ private:
     // The name field's text changed since it last set the run number: only then does
     // leaving it set the number, so a RESET's advance is not taken back.
     bool textChanged_ = false;
+    NameLookup nameLookup_;
+    // The last name filled in from the lookup: the field may be refilled while it
+    // still holds that, or nothing.
+    QString filledName_;
 };

@@ -39,6 +39,7 @@ RunWindow::RunWindow() {
     mLAP = makeItem(&window, QKeySequence(Qt::ALT | Qt::Key_L));
     mStop = makeItem(&window, QKeySequence(Qt::ALT | Qt::Key_P));
     mReset = makeItem(&window, QKeySequence(Qt::Key_Delete));
+    mAbort = makeItem(&window, QKeySequence(Qt::ALT | Qt::Key_R));
     Drucker1 = makeItem(&window, QKeySequence(Qt::ALT | Qt::Key_D));
     mLAP->setEnabled(false);
     mStop->setEnabled(false);
@@ -79,6 +80,7 @@ RunWindow::RunWindow() {
                                .mLAP = mLAP,
                                .mStop = mStop,
                                .mReset = mReset,
+                               .mAbort = mAbort,
                                .editStartN = editStartN,
                                .seStartN = seStartN,
                                .LabelNameInProtocol = LabelNameInProtocol,

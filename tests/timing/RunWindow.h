@@ -53,7 +53,7 @@ public:
     QWidget window;
 
     TBitBtnWithColor *bSTART, *bLAP, *bSTOP, *bRESET;
-    QAction *mStart, *mLAP, *mStop, *mReset, *Drucker1;
+    QAction *mStart, *mLAP, *mStop, *mReset, *mAbort, *Drucker1;
     QLineEdit* editStartN;
     QLabel* LabelNameInProtocol;
     QSpinBox* seStartN;
