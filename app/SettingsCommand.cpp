@@ -39,6 +39,7 @@ std::optional<SerialOpenFailure> SettingsCommand::applyChoices() {
     t_.settings.deadTimeMs = CfgDialog_.chosenDeadTimeMs();
     t_.deadTimeLock.setDeadTime(t_.settings.deadTimeMs);
     t_.settings.SplitLimit = CfgDialog_.chosenSplitLimit();
+    t_.settings.SoundEnabled = CfgDialog_.chosenSound();
     return applyPortChoice();
 }
 

@@ -31,7 +31,7 @@ struct SettingsCommandTargets {
 
 // "Einstellungen": fills the settings dialog from the settings in memory, shows it,
 // and when the user confirms applies every choice at once, in a fixed order: the
-// colours and the repainted display, resolution, dead time, split limit, then the
+// colours and the repainted display, resolution, dead time, split limit, sound, then the
 // light-barrier port and the mode lamps. Nothing is stored here; the settings
 // reach the registry when the program ends.
 //

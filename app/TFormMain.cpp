@@ -258,6 +258,15 @@ void TFormMain::showSettingsInResults() {
         scoreboard_->showSettings(settings_);
 }
 
+// A sound system that cannot play is told once, on the terminal: a box during a run
+// would cost the operator more than the missing tone.
+void TFormMain::enableTones(CommandTones::OutputFactory createOutput) {
+    auto* tones = new CommandTones(
+        settings_, std::move(createOutput),
+        [](const QString& problem) { qWarning("%s", qUtf8Printable(problem)); }, this);
+    connect(run_, &RunController::commandGiven, tones, &CommandTones::commandGiven);
+}
+
 void TFormMain::FormCreate() {
     move(0, 0);
     // A key file that cannot be read or written is told in the status line.

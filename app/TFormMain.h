@@ -4,6 +4,7 @@
 #include "app/MainWindowUi.h"
 #include "platform/Platform.h"
 #include "settings/Settings.h"
+#include "sound/CommandTones.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -82,6 +83,9 @@ public:
     void Anzeigetafel1Click();
     // Nothing until the audience display was first opened.
     Scoreboard* scoreboard() const { return scoreboard_.get(); }
+    // Tones on START, SPLIT and STOPP while "Sound" is on, played where createOutput
+    // says; the output is made when the first tone is due. Without this call, none.
+    void enableTones(CommandTones::OutputFactory createOutput);
     void TimerDateTimer();
     // Whether the window may close now; asks "Beenden?" when there is anything to lose,
     // naming a running run and a backup that failed, with "Nein" first.

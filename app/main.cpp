@@ -8,6 +8,7 @@
 #include "protocol/BackupFileLock.h"
 #include "protocol/ProtocolBackup.h"
 #include "settings/SettingsStore.h"
+#include "sound/output/SystemToneOutput.h"
 
 #include <QFileInfo>
 #include <QtGlobal>
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
         return otherInFront ? 0 : 1;
     RemoveLeftoversOfKilledWrites(location, system.keyFile(SettingsKeyPath(location.baseName())));
     TFormMain FormMain(system.platform());
+    FormMain.enableTones(&CreateSystemToneOutput);
     FormMain.backup().writeUnder(*backupLock);
     const auto activation = BringToFrontOnSecondStart(location, FormMain);
     FormMain.show();

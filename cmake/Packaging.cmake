@@ -29,5 +29,9 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
 # Exported documents and links are opened in the desktop's default application. The
 # error texts reach the translations through a German locale; without one the
 # program's own German table stands in.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, locales | locales-all")
+# The tones play through a PulseAudio server (PipeWire's stands in for it); Qt
+# Multimedia itself comes with the shared libraries' dependencies, its back-ends
+# are in the same package (libqt6multimedia6).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+  "xdg-utils, locales | locales-all, pulseaudio | pipewire-pulse")
 include(CPack)

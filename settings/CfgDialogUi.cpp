@@ -5,6 +5,7 @@
 #include "controls/TSpinFloatEdit.h"
 #include "controls/ToColorCombo.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QFontMetrics>
@@ -99,6 +100,11 @@ void CfgDialogUi::setupLeftColumn(QDialog* CfgDialog) {
     seLaps->setRange(0, 9999);
     seLaps->setToolTip(unlimitedHint);
     seLaps->setEnabled(false);
+
+    cbTon = new QCheckBox(QStringLiteral("Ton"), CfgDialog);
+    cbTon->setObjectName(QStringLiteral("cbTon"));
+    cbTon->setGeometry(84, 126, 62, 20);
+    cbTon->setToolTip(QStringLiteral("Ein Ton bei START, SPLIT und STOPP"));
 }
 
 void CfgDialogUi::setupColorGroup(QDialog* CfgDialog) {

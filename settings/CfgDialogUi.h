@@ -1,5 +1,6 @@
 #pragma once
 
+class QCheckBox;
 class QComboBox;
 class QDialog;
 class QGroupBox;
@@ -16,8 +17,9 @@ class ToColorCombo;
 // them. Behaviour lives in TCfgDialog.
 struct CfgDialogUi {
     static constexpr int clientWidth = 281;
-    static constexpr int clientHeight = 164;
-    static constexpr int buttonTop = 131;
+    // A row taller than the design for "Ton", so the buttons stay below every control.
+    static constexpr int clientHeight = 186;
+    static constexpr int buttonTop = 153;
 
     void setupUi(QDialog* CfgDialog);
     // The support address in the link, which is hidden without one.
@@ -27,6 +29,8 @@ struct CfgDialogUi {
     QComboBox *cbDigits, *cbPort, *cbAlg;
     TSpinFloatEdit* seWait;
     QSpinBox* seLaps;
+    // The stored "Sound": a tone on START, SPLIT and STOPP.
+    QCheckBox* cbTon;
 
     QGroupBox* GroupBox1;
     QLabel *Label4, *Label3, *Label5;

@@ -7,6 +7,7 @@
 #include "settings/PortList.h"
 #include "settings/SupportAddress.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -84,6 +85,7 @@ void TCfgDialog::Fill(const Settings& settings, int portInUse) {
     initialPortIndex_ = ui_.cbPort->currentIndex();
     ui_.seWait->setValue(settings.deadTimeMs / 1000.0);
     shownTriggerAlgorithm_ = static_cast<std::int32_t>(settings.TriggerAlgorithm);
+    ui_.cbTon->setChecked(settings.SoundEnabled);
 }
 
 std::int32_t TCfgDialog::chosenAcc(std::int32_t current) const {
@@ -97,6 +99,10 @@ std::uint32_t TCfgDialog::chosenDeadTimeMs() const {
 
 std::int32_t TCfgDialog::chosenSplitLimit() const {
     return ui_.seLaps->value();
+}
+
+bool TCfgDialog::chosenSound() const {
+    return ui_.cbTon->isChecked();
 }
 
 bool TCfgDialog::portChoiceChanged() const {

@@ -47,6 +47,7 @@ public:
     // The dead time, to the nearest millisecond.
     std::uint32_t chosenDeadTimeMs() const;
     std::int32_t chosenSplitLimit() const;
+    bool chosenSound() const;
     bool portChoiceChanged() const;
     // "Kein": no light barrier.
     bool noLightBarrierChosen() const;
