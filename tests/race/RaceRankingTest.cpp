@@ -1,41 +1,21 @@
 #include "race/ranking/RaceRanking.h"
 
+#include "race/RaceFixture.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
 Participant person(int number, const char* surname, const char* category) {
-    return Participant{number, surname, {}, {}, category, std::nullopt};
+    return RacePerson(number, surname, category);
 }
-
-// The start list names the men first, so their category comes first.
-const std::vector<Participant> startList{
-    person(10, "Hans", "Herren"), person(1, "Anna", "Damen"),  person(2, "Berta", "Damen"),
-    person(11, "Ingo", "Herren"), person(3, "Cora", "Damen"),  person(4, "Dora", "Damen"),
-    person(5, "Eva", "Damen"),    person(6, "Frida", "Damen"), person(7, "Gerda", "Damen"),
-    person(20, "Jan", "Jugend"),
-};
 
 TimedRun timed(int number, int run, std::int32_t milliseconds, int digits = 2) {
-    return TimedRun{number, run, milliseconds, digits, {}};
+    return FixtureTimed(number, run, milliseconds, digits);
 }
 
-const RaceRuns runs{
-    {
-        timed(1, 1, 50'000), timed(1, 2, 51'000), timed(2, 1, 50'500), timed(2, 2, 50'500),
-        // Timed in tenths: the 49 ms below them do not count, so the sum ties.
-        timed(7, 1, 50'949, 1), timed(7, 2, 50'100), timed(3, 1, 49'000), timed(3, 2, 53'450),
-        timed(4, 1, 48'000), timed(4, 2, 47'000), timed(6, 1, 47'000), timed(5, 2, 45'000),
-        timed(10, 1, 60'000), timed(10, 2, 61'000), timed(11, 1, 59'000), timed(99, 1, 70'000),
-        timed(99, 2, 70'000), timed(10, 3, 1'000), // a run the race does not have
-    },
-    {
-        StatusEntry{4, 2, RunStatus::Dsq, "Tor 7 ausgelassen"},
-        StatusEntry{6, 2, RunStatus::Dns, {}},
-        StatusEntry{6, 1, RunStatus::Dnf, {}}, // the earlier run decides the group
-        StatusEntry{5, 1, RunStatus::Dns, {}},
-    },
-};
+const std::vector<Participant>& startList = FixtureStartList();
+const RaceRuns& runs = FixtureRuns();
 
 QString text(const std::optional<RaceTime>& time) {
     return time ? time->text : QStringLiteral("-");

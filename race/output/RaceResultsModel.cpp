@@ -1,0 +1,125 @@
+#include "race/output/RaceResultsModel.h"
+
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+
+// Child rows carry their category's row plus one; categories carry none.
+constexpr quintptr categoryId = 0;
+
+} // namespace
+
+RaceResultsModel::RaceResultsModel(TakeRanking takeRanking, QObject* parent)
+    : QAbstractItemModel(parent), takeRanking_(std::move(takeRanking)) {
+    sheet_ = BuildRaceResultsSheet(RaceRanking{});
+    connect(&watcher_, &QFutureWatcher<RaceResultsSheet>::finished, this,
+            &RaceResultsModel::showRanked);
+}
+
+RaceResultsModel::~RaceResultsModel() {
+    watcher_.waitForFinished();
+}
+
+void RaceResultsModel::protocolChanged() {
+    changed_ = true;
+    if (!following_ || scheduled_ || watcher_.isRunning())
+        return;
+    scheduled_ = true;
+    QTimer::singleShot(0, this, [this] {
+        scheduled_ = false;
+        startRanking();
+    });
+}
+
+void RaceResultsModel::setFollowing(bool following) {
+    following_ = following;
+    if (following_ && changed_)
+        protocolChanged();
+}
+
+void RaceResultsModel::startRanking() {
+    if (!following_ || !changed_ || watcher_.isRunning())
+        return;
+    changed_ = false;
+    RankingJob job = takeRanking_();
+    watcher_.setFuture(
+        QtConcurrent::run([job = std::move(job)] { return BuildRaceResultsSheet(job()); }));
+}
+
+void RaceResultsModel::waitUntilRanked() {
+    if (scheduled_) {
+        scheduled_ = false;
+        startRanking();
+    }
+    if (!watcher_.isRunning() && !watcher_.isFinished())
+        return;
+    watcher_.waitForFinished();
+    showRanked();
+}
+
+void RaceResultsModel::showRanked() {
+    if (!watcher_.future().isValid() || watcher_.future().resultCount() == 0)
+        return;
+    RaceResultsSheet sheet = watcher_.future().takeResult();
+    watcher_.setFuture(QFuture<RaceResultsSheet>());
+    beginResetModel();
+    sheet_ = std::move(sheet);
+    endResetModel();
+    emit ranked();
+    if (changed_)
+        protocolChanged();
+}
+
+QModelIndex RaceResultsModel::index(int row, int column, const QModelIndex& parent) const {
+    if (!hasIndex(row, column, parent))
+        return {};
+    if (!parent.isValid())
+        return createIndex(row, column, categoryId);
+    return createIndex(row, column, quintptr(parent.row()) + 1);
+}
+
+QModelIndex RaceResultsModel::parent(const QModelIndex& child) const {
+    if (!child.isValid() || child.internalId() == categoryId)
+        return {};
+    return createIndex(int(child.internalId() - 1), 0, categoryId);
+}
+
+int RaceResultsModel::rowCount(const QModelIndex& parent) const {
+    if (!parent.isValid())
+        return int(sheet_.sections.size());
+    if (parent.internalId() != categoryId || parent.column() != 0)
+        return 0;
+    return int(sheet_.sections[std::size_t(parent.row())].rows.size());
+}
+
+int RaceResultsModel::columnCount(const QModelIndex&) const {
+    return int(sheet_.headings.size());
+}
+
+QVariant RaceResultsModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid())
+        return {};
+    if (index.internalId() == categoryId) {
+        if (role == Qt::DisplayRole && index.column() == 0)
+            return sheet_.sections[std::size_t(index.row())].category;
+        return {};
+    }
+    const RaceResultsSheet::Section& section = sheet_.sections[index.internalId() - 1];
+    const RaceResultsSheet::Row& row = section.rows[std::size_t(index.row())];
+    if (role == Qt::DisplayRole)
+        return row.cells.value(index.column());
+    if (role == Qt::TextAlignmentRole) {
+        const bool text = index.column() == RaceResultsSheet::nameColumn ||
+                          index.column() == RaceResultsSheet::nameColumn + 1 ||
+                          index.column() == columnCount() - 1;
+        return QVariant::fromValue((text ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+    }
+    return {};
+}
+
+QVariant RaceResultsModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+        return sheet_.headings.value(section);
+    return {};
+}
