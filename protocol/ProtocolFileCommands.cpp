@@ -49,23 +49,36 @@ ProtocolFileCommands::ProtocolFileCommands(QWidget& window, const ProtocolFileCo
                                            const QString& documentsFolder, AskYesNo ask)
     : QObject(&window), controls_(controls), protocol_(protocol), backup_(backup),
       commandState_(commandState), word_(word), wallClock_(wallClock), ask_(std::move(ask)),
-      OpenDialog1_(makeFileDialog(window, documentsFolder)),
-      SaveDialog1_(makeFileDialog(window, documentsFolder)) {
-    OpenDialog1_->setAcceptMode(QFileDialog::AcceptOpen);
-    OpenDialog1_->setFileMode(QFileDialog::ExistingFile);
-    OpenDialog1_->setNameFilter(textFileType);
-
-    SaveDialog1_->setAcceptMode(QFileDialog::AcceptSave);
-    SaveDialog1_->setFileMode(QFileDialog::AnyFile);
-    SaveDialog1_->setNameFilters({textFileType, wordFileType});
-    // Saving over an existing protocol is what the user chose the name for.
-    SaveDialog1_->setOption(QFileDialog::DontConfirmOverwrite);
-    connect(SaveDialog1_, &QFileDialog::filterSelected, this, [this](const QString& type) {
-        SaveDialog1_->setDefaultSuffix(type == wordFileType ? QStringLiteral("doc")
-                                                            : QStringLiteral("txt"));
-    });
-
+      window_(window), documentsFolder_(documentsFolder) {
     wire();
+}
+
+// Made at their first use: a file dialog is a whole tree of widgets with a file system
+// model and its own thread, which the start of the program need not wait for.
+QFileDialog& ProtocolFileCommands::OpenDialog1() {
+    if (OpenDialog1_ == nullptr) {
+        OpenDialog1_ = makeFileDialog(window_, documentsFolder_);
+        OpenDialog1_->setAcceptMode(QFileDialog::AcceptOpen);
+        OpenDialog1_->setFileMode(QFileDialog::ExistingFile);
+        OpenDialog1_->setNameFilter(textFileType);
+    }
+    return *OpenDialog1_;
+}
+
+QFileDialog& ProtocolFileCommands::SaveDialog1() {
+    if (SaveDialog1_ == nullptr) {
+        SaveDialog1_ = makeFileDialog(window_, documentsFolder_);
+        SaveDialog1_->setAcceptMode(QFileDialog::AcceptSave);
+        SaveDialog1_->setFileMode(QFileDialog::AnyFile);
+        SaveDialog1_->setNameFilters({textFileType, wordFileType});
+        // Saving over an existing protocol is what the user chose the name for.
+        SaveDialog1_->setOption(QFileDialog::DontConfirmOverwrite);
+        connect(SaveDialog1_, &QFileDialog::filterSelected, this, [this](const QString& type) {
+            SaveDialog1_->setDefaultSuffix(type == wordFileType ? QStringLiteral("doc")
+                                                                : QStringLiteral("txt"));
+        });
+    }
+    return *SaveDialog1_;
 }
 
 void ProtocolFileCommands::wire() {
@@ -100,13 +113,14 @@ void ProtocolFileCommands::sbLoadClick() {
 }
 
 void ProtocolFileCommands::sbSaveClick() {
-    SaveDialog1_->selectFile(TimeStampFileName(wallClock_.now()));
-    if (SaveDialog1_->exec() != QDialog::Accepted)
+    QFileDialog& dialog = SaveDialog1();
+    dialog.selectFile(TimeStampFileName(wallClock_.now()));
+    if (dialog.exec() != QDialog::Accepted)
         return;
-    const QString path = SaveDialog1_->selectedFiles().value(0);
+    const QString path = dialog.selectedFiles().value(0);
     // The next save starts in the same folder, also when a full path was typed.
-    SaveDialog1_->setDirectory(QFileInfo(path).absolutePath());
-    if (SaveDialog1_->selectedNameFilter() == wordFileType) {
+    dialog.setDirectory(QFileInfo(path).absolutePath());
+    if (dialog.selectedNameFilter() == wordFileType) {
         word_.ExportToWord(protocol_.lines(), WordExport::Background, path);
     } else {
         ProtocolFile::write(path, protocol_.lines());
@@ -129,14 +143,15 @@ void ProtocolFileCommands::bDeleteClick() {
 
 std::optional<QString> ProtocolFileCommands::chooseFileToOpen(const QString& title,
                                                               const QString& acceptText) {
-    OpenDialog1_->setWindowTitle(title);
+    QFileDialog& dialog = OpenDialog1();
+    dialog.setWindowTitle(title);
     // Delete shares the dialog with Open; its button says what it is going to do.
-    OpenDialog1_->setLabelText(QFileDialog::Accept, acceptText);
+    dialog.setLabelText(QFileDialog::Accept, acceptText);
     if (!lastOpenedFile_.isEmpty())
-        OpenDialog1_->selectFile(lastOpenedFile_);
-    if (OpenDialog1_->exec() != QDialog::Accepted)
+        dialog.selectFile(lastOpenedFile_);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    lastOpenedFile_ = OpenDialog1_->selectedFiles().value(0);
+    lastOpenedFile_ = dialog.selectedFiles().value(0);
     return lastOpenedFile_;
 }
 

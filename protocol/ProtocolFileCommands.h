@@ -64,8 +64,8 @@ public:
     void sbSaveClick();
     void bDeleteClick();
 
-    QFileDialog& OpenDialog1() const { return *OpenDialog1_; }
-    QFileDialog& SaveDialog1() const { return *SaveDialog1_; }
+    QFileDialog& OpenDialog1();
+    QFileDialog& SaveDialog1();
 
 signals:
     // The protocol that New or Open replaced was kept in this file.
@@ -91,7 +91,10 @@ private:
     WordExport& word_;
     const WallClock& wallClock_;
     AskYesNo ask_;
-    QFileDialog* OpenDialog1_;
-    QFileDialog* SaveDialog1_;
+    QWidget& window_;
+    QString documentsFolder_;
+    // Children of the window, made at their first use.
+    QFileDialog* OpenDialog1_ = nullptr;
+    QFileDialog* SaveDialog1_ = nullptr;
     QString lastOpenedFile_;
 };
