@@ -4,8 +4,10 @@
 #include <QString>
 #include <chrono>
 #include <functional>
+#include <unistd.h>
+#include <utility>
 
-class QLocalServer;
+class QSocketNotifier;
 class QWidget;
 
 // A second start of the program on the same backup file brings the running program's
@@ -17,6 +19,27 @@ class QWidget;
 // backup file does not answer.
 QString ActivationSocketName(const QString& backupPath);
 
+// A socket's descriptor, closed with its owner.
+class UniqueSocket {
+public:
+    explicit UniqueSocket(int descriptor = -1) : descriptor_(descriptor) {}
+    UniqueSocket(UniqueSocket&& other) noexcept
+        : descriptor_(std::exchange(other.descriptor_, -1)) {}
+    UniqueSocket& operator=(UniqueSocket&& other) noexcept {
+        std::swap(descriptor_, other.descriptor_);
+        return *this;
+    }
+    ~UniqueSocket() {
+        if (descriptor_ >= 0)
+            ::close(descriptor_);
+    }
+    int get() const { return descriptor_; }
+    bool isValid() const { return descriptor_ >= 0; }
+
+private:
+    int descriptor_;
+};
+
 // The running program's side: brings its window to the front for each request.
 class ActivationServer final : public QObject {
     Q_OBJECT
@@ -26,13 +49,17 @@ public:
     ActivationServer(const QString& socketName, std::function<void()> bringToFront,
                      QObject* parent = nullptr);
 
+    ~ActivationServer() override;
+
     bool isListening() const;
 
 private:
+    class Connection;
     void answer();
 
-    QLocalServer* const server_;
     const std::function<void()> bringToFront_;
+    UniqueSocket listening_;
+    QSocketNotifier* incoming_ = nullptr;
 };
 
 // The second start's side: true when the program listening under the name brought

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "office/BuiltInAutomation.h"
-#include "office/excel/ExcelApplicationServer.h"
+#include "office/ServerInModule.h"
+#include "office/excel/ExcelModule.h"
 #include "office/word/WordBasicServer.h"
 #include "platform/ApplicationLocation.h"
+#include "platform/FeatureModule.h"
 #include "platform/Platform.h"
 #include "platform/TickCounter.h"
 #include "platform/WallClock.h"
@@ -18,7 +20,7 @@ class SystemPlatform {
 public:
     SystemPlatform() {
         registerWordBasic(automation_, shell_, location_, &ShowDesktopWarning);
-        excel_.registerWith(automation_);
+        excel_.registerWith(automation_, QString::fromLatin1(ExcelModule::programmaticId));
     }
     SystemPlatform(const SystemPlatform&) = delete;
     SystemPlatform& operator=(const SystemPlatform&) = delete;
@@ -40,5 +42,18 @@ private:
     PosixSerialPorts serialPorts_;
     // The built-in automation servers; each is registered in the constructor.
     BuiltInAutomation automation_;
-    ExcelApplicationServer excel_{shell_, location_.documentsFolder(), &ShowDesktopWarning};
+    // The spreadsheet server, loaded from its module at the first export.
+    FeatureModule excelModule_{QString::fromLatin1(ExcelModule::name), location_.executablePath()};
+    ServerInModule excel_{[this](QString& why) { return loadExcel(why); }};
+
+    std::unique_ptr<AutomationServer> loadExcel(QString& why) {
+        const auto make = excelModule_.function<ExcelModule::Factory>(ExcelModule::factory);
+        if (make == nullptr) {
+            why = excelModule_.errorString();
+            return nullptr;
+        }
+        const QString documents = location_.documentsFolder();
+        const std::function<void(const QString&)> report = &ShowDesktopWarning;
+        return std::unique_ptr<AutomationServer>(make(&shell_, &documents, &report));
+    }
 };

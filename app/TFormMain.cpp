@@ -116,7 +116,6 @@ TFormMain::TFormMain(const Platform& platform, QWidget* parent)
     configureComPort();
     wireCommands();
     FormCreate();
-    createSettingsDialog();
     createFileCommands();
 }
 
@@ -304,8 +303,11 @@ void TFormMain::openLightBarrierPort() {
         lightBarrier_->connectPort(platform_.serialPorts);
 }
 
-// Built once, after the port probe: its port list offers what the probe found.
-void TFormMain::createSettingsDialog() {
+// Built at its first opening, after the port probe at start: its port list offers what
+// the probe found. Start-up need not wait for a dialog most races never open.
+SettingsCommand& TFormMain::settingsCommand() {
+    if (settingsCommand_)
+        return *settingsCommand_;
     CfgDialog = new TCfgDialog(AvailablePorts, platform_.serialPorts, platform_.shell, this);
     settingsCommand_ = std::make_unique<SettingsCommand>(
         *CfgDialog, SettingsCommandTargets{.settings = settings_,
@@ -317,6 +319,12 @@ void TFormMain::createSettingsDialog() {
                                            .ComPort = *ComPort,
                                            .lightBarrier = *lightBarrier_,
                                            .serialPorts = platform_.serialPorts});
+    return *settingsCommand_;
+}
+
+TCfgDialog& TFormMain::cfgDialog() {
+    settingsCommand();
+    return *CfgDialog;
 }
 
 void TFormMain::applyLoadedSettings() {
@@ -396,7 +404,7 @@ void TFormMain::bHelpClick() {
 }
 
 void TFormMain::bCFGClick() {
-    runGuarded([this] { settingsCommand_->bCFGClick(); });
+    runGuarded([this] { settingsCommand().bCFGClick(); });
     showSettingsInResults();
 }
 

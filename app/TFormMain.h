@@ -53,7 +53,7 @@ public:
     LightBarrier& lightBarrier() { return *lightBarrier_; }
     DeadTimeLock& deadTimeLock() { return *deadTimeLock_; }
     TComPort& comPort() { return *ComPort; }
-    TCfgDialog& cfgDialog() { return *CfgDialog; }
+    TCfgDialog& cfgDialog();
     // The one writer of the settings key: the start stamp, the settings at shutdown.
     SettingsKeyWriter& settingsKey() { return *settingsKey_; }
     // Redraws the running time every 10 ms while a run is going.
@@ -105,7 +105,7 @@ private:
     void FormDestroy();
     void configureComPort();
     void openLightBarrierPort();
-    void createSettingsDialog();
+    SettingsCommand& settingsCommand();
     void wireCommands();
     void applyLoadedSettings();
     void createFileCommands();
@@ -145,6 +145,7 @@ private:
     RunRecovery* const recovery_;
     DeadTimeLock* const deadTimeLock_;
     LightBarrier* const lightBarrier_;
+    // Made with the settings command at the dialog's first opening.
     TCfgDialog* CfgDialog = nullptr;
     std::unique_ptr<SettingsCommand> settingsCommand_;
     // Reads the protocol pane: built after it, so it goes first.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "office/AutomationServer.h"
 #include "platform/Automation.h"
 
 #include <QString>
@@ -24,21 +25,21 @@ class Shell;
 //
 // A workbook that cannot be written goes to `reportFailure`: the release cannot throw,
 // and the user must learn that the workbook is not on disk.
-class ExcelApplicationServer {
+class ExcelApplicationServer final : public AutomationServer {
 public:
     static constexpr auto programmaticId = "Excel.Application";
 
     using FailureReport = std::function<void(const QString& message)>;
 
     ExcelApplicationServer(Shell& shell, QString documentsFolder, FailureReport reportFailure);
-    ~ExcelApplicationServer();
+    ~ExcelApplicationServer() override;
     ExcelApplicationServer(const ExcelApplicationServer&) = delete;
     ExcelApplicationServer& operator=(const ExcelApplicationServer&) = delete;
 
     // Starts a new instance, which becomes the running one.
-    std::shared_ptr<AutomationObject> create();
+    std::shared_ptr<AutomationObject> create() override;
     // Connects to the running instance; throws EAutomationError when none runs.
-    std::shared_ptr<AutomationObject> attach();
+    std::shared_ptr<AutomationObject> attach() override;
     // Makes create() and attach() reachable as "Excel.Application".
     void registerWith(BuiltInAutomation& automation);
 
