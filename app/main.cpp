@@ -5,10 +5,11 @@
 #include "app/SingleInstance.h"
 #include "app/SystemPlatform.h"
 #include "app/TFormMain.h"
+#include "platform/FeatureModule.h"
 #include "protocol/BackupFileLock.h"
 #include "protocol/ProtocolBackup.h"
 #include "settings/SettingsStore.h"
-#include "sound/output/SystemToneOutput.h"
+#include "sound/output/ToneModule.h"
 
 #include <QFileInfo>
 #include <QtGlobal>
@@ -44,7 +45,8 @@ int main(int argc, char** argv) {
         return otherInFront ? 0 : 1;
     RemoveLeftoversOfKilledWrites(location, system.keyFile(SettingsKeyPath(location.baseName())));
     TFormMain FormMain(system.platform());
-    FormMain.enableTones(&CreateSystemToneOutput);
+    FeatureModule toneModule(QString::fromLatin1(ToneModule::name), location.executablePath());
+    FormMain.enableTones([&toneModule] { return ToneModule::Load(toneModule); });
     FormMain.backup().writeUnder(*backupLock);
     const auto activation = BringToFrontOnSecondStart(location, FormMain);
     FormMain.show();

@@ -1,0 +1,28 @@
+#include "sound/output/ToneModule.h"
+
+#include "platform/FeatureModule.h"
+
+#include <utility>
+
+namespace {
+
+// Stands in for the tones when their module cannot be loaded: the problem is told like
+// a missing sound device, once.
+class SilentToneOutput final : public ToneOutput {
+public:
+    explicit SilentToneOutput(QString problem) : problem_(std::move(problem)) {}
+    void play(Tone /*tone*/) override {}
+    QString problem() const override { return problem_; }
+
+private:
+    const QString problem_;
+};
+
+} // namespace
+
+std::unique_ptr<ToneOutput> ToneModule::Load(FeatureModule& module) {
+    if (const auto make = module.function<Factory>(factory))
+        return std::unique_ptr<ToneOutput>(make());
+    return std::make_unique<SilentToneOutput>(
+        QStringLiteral("Kein Ton: %1").arg(module.errorString()));
+}
