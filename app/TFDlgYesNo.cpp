@@ -18,7 +18,6 @@ TFDlgYesNo::TFDlgYesNo(QWidget* parent) : QDialog(parent) {
 
     Icon = new QLabel(this);
     Icon->setGeometry(4, 14, 32, 32);
-    Icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
 
     OKBtn = new QPushButton(QStringLiteral("Ja"), this);
     OKBtn->setGeometry(39, 60, 75, 25);
@@ -43,6 +42,10 @@ void TFDlgYesNo::fitQuestion() {
 }
 
 void TFDlgYesNo::showEvent(QShowEvent* event) {
+    // The icon comes from the desktop's icon theme and its image readers: looked up at
+    // the first question, so that the program's start does not wait for them.
+    if (Icon->pixmap().isNull())
+        Icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
     fitQuestion();
     if (parentWidget() != nullptr)
         move(parentWidget()->window()->geometry().center() - rect().center());
