@@ -7,4 +7,5 @@ bash scripts/install-deps.sh --tests
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKRONALT_WERROR=ON
 cmake --build build
 bash scripts/package-check.sh build
-ctest --test-dir build --output-on-failure
+# Two at a time, one per core: the long crash test runs beside the others.
+ctest --test-dir build --output-on-failure -j2
