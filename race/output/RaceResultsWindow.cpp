@@ -40,7 +40,9 @@ void RaceResultsWindow::buildControls() {
     tree->setUniformRowHeights(true);
     tree->setAlternatingRowColors(true);
     tree->header()->setStretchLastSection(true);
-    tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Fitting every column to its contents would measure every row again on every
+    // protocol line; the columns are fitted once, to the first results, and then kept.
+    tree->header()->setSectionResizeMode(QHeaderView::Interactive);
 
     auto* buttons = new QHBoxLayout;
     const auto button = [this, buttons](const QString& text) {
@@ -80,6 +82,11 @@ void RaceResultsWindow::showSheet() {
     for (int row = 0; row < model_->rowCount(); ++row)
         ui_.tree->setFirstColumnSpanned(row, QModelIndex(), true);
     ui_.tree->expandAll();
+    if (!columnsFitted_ && model_->rowCount() > 0) {
+        columnsFitted_ = true;
+        for (int column = 0; column < model_->columnCount(); ++column)
+            ui_.tree->resizeColumnToContents(column);
+    }
 }
 
 void RaceResultsWindow::showInFront() {

@@ -60,4 +60,5 @@ private:
     const QString documentsFolder_;
     ChooseFile chooseFile_;
     RaceResultsWindowControls ui_{};
+    bool columnsFitted_ = false;
 };

@@ -1,0 +1,124 @@
+// A club race of 2 000 participants in ten categories and two runs, 8 000 runs in the
+// protocol (every participant has a false start, abandoned, before the run that counts):
+// importing the start list, ranking the race from the protocol, and the GUI thread's
+// share of a new protocol line while the race results window shows the race.
+#include "protocol/format/ProtocolLines.h"
+#include "protocol/format/TimeText.h"
+#include "race/import/StartListImport.h"
+#include "race/output/RaceRankingOfProtocol.h"
+#include "race/output/RaceResultsWindow.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int participants = 2'000;
+const Race race{QStringLiteral("Vereinsmeisterschaft"), QDate(2026, 12, 17),
+                QStringLiteral("Oberwald"), QStringLiteral("SC Tal"), 2};
+
+std::vector<Participant> startList() {
+    std::vector<Participant> list;
+    for (int number = 1; number <= participants; ++number)
+        list.push_back(Participant{number, QStringLiteral("Läufer %1").arg(number),
+                                   QStringLiteral("Max"), QStringLiteral("SC Tal"),
+                                   QStringLiteral("Klasse %1").arg(number % 10), 1990});
+    return list;
+}
+
+QByteArray startListCsv() {
+    QString text = QStringLiteral("Startnummer;Name;Vorname;Verein;Klasse;Jahrgang\r\n");
+    for (const Participant& p : startList())
+        text += QStringLiteral("%1;%2;%3;%4;%5;%6\r\n")
+                    .arg(p.startNumber)
+                    .arg(p.surname, p.firstName, p.club, p.category)
+                    .arg(*p.yearOfBirth);
+    return "\xEF\xBB\xBF" + text.toUtf8();
+}
+
+QStringList protocol() {
+    QStringList lines;
+    std::uint32_t spread = 12'345;
+    int runNumber = 0;
+    for (int raceRun = 1; raceRun <= 2; ++raceRun) {
+        lines << ProtocolLines::RaceRunLine(raceRun) << QString();
+        for (int number = 1; number <= participants; ++number) {
+            const QString mark = ProtocolLines::Mark(false);
+            const QString start =
+                ProtocolLines::StartLine(mark, ProtocolLines::TimeOfDay(QTime(10, 0)));
+            lines << ProtocolLines::NumberLine(++runNumber, QString::number(number)) << start
+                  << ProtocolLines::AbandonLine(mark, TimeToText(1'200, 2)) << QString();
+            spread = spread * 1'103'515'245U + 12'345U;
+            const auto time = std::int32_t(60'000 + spread % 30'000);
+            lines << ProtocolLines::NumberLine(++runNumber, QString::number(number)) << start
+                  << ProtocolLines::StopLine(mark, TimeToText(time, 2)) << QString();
+        }
+    }
+    return lines;
+}
+
+void BM_ImportStartListCsv(benchmark::State& state) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("startliste.csv"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(startListCsv()) < 0)
+        state.SkipWithError("no start list");
+    file.close();
+    for (auto _ : state) {
+        const StartListImport import = ReadStartListFile(path);
+        benchmark::DoNotOptimize(import.participants.data());
+    }
+}
+BENCHMARK(BM_ImportStartListCsv)->Unit(benchmark::kMillisecond);
+
+// What a worker does on every change: read the protocol, rank, build the texts.
+void BM_RankRaceFromProtocol(benchmark::State& state) {
+    const auto job = RaceRankingJob(race, startList(), SnapshotOfLines(protocol()));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BuildRaceResultsSheet(job()));
+}
+BENCHMARK(BM_RankRaceFromProtocol)->Unit(benchmark::kMillisecond);
+
+// The GUI thread's share of a new protocol line with the results shown: taking what the
+// ranking needs, and swapping the ranked results into the window and laying it out. The
+// worker's reading and ranking in between is not counted.
+void BM_GuiThreadPerProtocolLine(benchmark::State& state) {
+    const std::vector<Participant> list = startList();
+    ProtocolSnapshot snapshot = SnapshotOfLines(protocol());
+    qint64 guiNanoseconds = 0;
+    RaceResultsWindow window(
+        [&] {
+            QElapsedTimer timer;
+            timer.start();
+            auto job = RaceRankingJob(race, list, snapshot);
+            guiNanoseconds += timer.nsecsElapsed();
+            return job;
+        },
+        QString());
+    QElapsedTimer swap;
+    QObject::connect(&window.model(), &QAbstractItemModel::modelAboutToBeReset,
+                     [&swap] { swap.start(); });
+    QObject::connect(&window.model(), &RaceResultsModel::ranked,
+                     [&] { guiNanoseconds += swap.nsecsElapsed(); });
+    window.showInFront();
+    window.model().waitUntilRanked();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        guiNanoseconds = 0;
+        snapshot.push_back(QStringLiteral("Bemerkung\n"));
+        window.protocolChanged();
+        window.model().waitUntilRanked(); // takes, waits for the worker, swaps
+        QElapsedTimer layout;
+        layout.start();
+        QCoreApplication::processEvents();
+        guiNanoseconds += layout.nsecsElapsed();
+        state.SetIterationTime(double(guiNanoseconds) / 1e9);
+    }
+    state.counters["rows"] = double(list.size());
+}
+BENCHMARK(BM_GuiThreadPerProtocolLine)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
