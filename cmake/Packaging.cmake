@@ -25,7 +25,7 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${KRONALT_HOMEPAGE}")
 # German.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "qt6-qpa-plugins, libqt6sql6-sqlite, qt6-translations-l10n, fonts-liberation, fonts-liberation2, libc-l10n")
+  "qt6-qpa-plugins, libqt6sql6-sqlite, qt6-translations-l10n, fonts-liberation, fonts-liberation2, libc-l10n, libqt6httpserver6, libqt6websockets6, libqrencode4")
 # Exported documents and links are opened in the desktop's default application. The
 # error texts reach the translations through a German locale; without one the
 # program's own German table stands in.

@@ -11,6 +11,7 @@ build_packages=(
   qt6-multimedia-dev
   libxlsxwriter-dev libzip-dev
   libqt6sql6-sqlite
+  qt6-httpserver-dev qt6-websockets-dev libqrencode-dev
   fonts-liberation fonts-liberation2
   qt6-translations-l10n
   libc-l10n locales
@@ -24,6 +25,7 @@ test_packages=(
   libreoffice-writer-nogui libreoffice-calc-nogui
   python3-openpyxl poppler-utils
   sqlite3
+  chromium
 )
 
 packages=("${build_packages[@]}")
