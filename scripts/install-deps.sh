@@ -24,6 +24,7 @@ test_packages=(
   desktop-file-utils appstream librsvg2-bin
   libreoffice-writer-nogui libreoffice-calc-nogui
   python3-openpyxl poppler-utils
+  kronometer
   sqlite3
   chromium
 )

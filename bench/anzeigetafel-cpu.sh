@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# CPU of the Anzeigetafel: Kronalt counting a run with the main window alone, then with
+# the Anzeigetafel at 1920 × 1080 beside it, then the same with KDE Kronometer counting
+# at the same time, all on one Xvfb screen of 3840 × 1080 (real X11, not offscreen).
+#
+#   bash bench/anzeigetafel-cpu.sh [BUILD_DIR] [ROUNDS] [SECONDS]
+#
+# BUILD_DIR defaults to build/ (it must hold app/Kronalt), ROUNDS to 3 and SECONDS to
+# 10. Each round reads the CPU time of the processes (all threads, from the scheduler's
+# counters in /proc) over SECONDS of wall time and prints one line per phase. Xvfb
+# gives Qt one screen only, so the board is not put on a second screen with F11: it is
+# sized 1920 × 1080 and placed right of the main window, the same pixels a full-screen
+# board on a second screen paints. The screenshot of the last phase is left in the
+# output folder. Needs xvfb, xdotool and imagemagick (scripts/install-deps.sh --tests)
+# and kronometer for the last phase (in the test list of install-deps.sh as well).
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=$(cd "${1:-$here/build}" && pwd)
+rounds=${2:-3}
+seconds=${3:-10}
+
+for tool in xdotool xvfb-run import kronometer; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing: bash scripts/install-deps.sh --tests"; exit 2; }
+done
+[[ -x $build/app/Kronalt ]] || { echo "no $build/app/Kronalt: build first"; exit 2; }
+
+if [[ ${KRONALT_BOARD_INNER:-} != 1 ]]; then
+  export KRONALT_BOARD_INNER=1
+  exec xvfb-run -a -s "-screen 0 3840x1080x24" bash "${BASH_SOURCE[0]}" "$build" "$rounds" "$seconds"
+fi
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Settings, backup and Kronometer's configuration in a temporary home.
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_RUNTIME_DIR=$work/run
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+mkdir -p "$work/kronalt"
+cp "$build/app/Kronalt" "$work/kronalt/Kronalt"
+
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ sum += $1 } END { printf "%.0f\n", sum }'; }
+
+wait_for_window() { # pid [name]
+  local window=""
+  for _ in $(seq 100); do
+    window=$(xdotool search --all --onlyvisible --pid "$1" ${2:+--name "$2"} 2>/dev/null | head -n1 || true)
+    [[ -n $window ]] && { echo "$window"; return; }
+    sleep 0.1
+  done
+  echo "no window of process $1" >&2
+  exit 1
+}
+
+# One line per round: the share of one core each process took.
+measure() { # phase pid [pid]
+  local phase=$1 a=$2 b=${3:-}
+  for round in $(seq "$rounds"); do
+    local a0 b0=0 t0 a1 b1=0 t1
+    a0=$(cpu_ns "$a"); [[ -n $b ]] && b0=$(cpu_ns "$b"); t0=$(date +%s.%N)
+    sleep "$seconds"
+    a1=$(cpu_ns "$a"); [[ -n $b ]] && b1=$(cpu_ns "$b"); t1=$(date +%s.%N)
+    awk -v p="$phase" -v a=$((a1 - a0)) -v b=$((b1 - b0)) -v t0="$t0" -v t1="$t1" -v k="$b" \
+      'BEGIN { w = t1 - t0; printf "%-34s %12.2f %14s\n", p, 100 * a / 1e9 / w,
+               (k == "" ? "-" : sprintf("%.2f", 100 * b / 1e9 / w)) }'
+  done
+}
+
+"$work/kronalt/Kronalt" >"$work/kronalt.log" 2>&1 &
+kronalt=$!
+pids+=("$kronalt")
+main_window=$(wait_for_window "$kronalt" "^Kronalt  3")
+xdotool windowfocus --sync "$main_window" key --clearmodifiers alt+s
+sleep 1
+
+printf '%-34s %12s %14s\n' phase "Kronalt_%core" "Kronometer_%core"
+measure "main window alone" "$kronalt"
+
+xdotool windowfocus --sync "$main_window" key --clearmodifiers ctrl+t
+board=$(wait_for_window "$kronalt" "^Anzeigetafel$")
+xdotool windowsize "$board" 1920 1080
+xdotool windowmove "$board" 1920 0
+sleep 1
+for window in "$main_window" "$board"; do
+  xdotool getwindowgeometry "$window" | grep -v '^Window' | paste -sd ' '
+done
+xdotool windowfocus --sync "$main_window"
+measure "main window + Anzeigetafel" "$kronalt"
+
+kronometer >"$work/kronometer.log" 2>&1 &
+kronometer=$!
+pids+=("$kronometer")
+kronometer_window=$(wait_for_window "$kronometer")
+xdotool windowmove "$kronometer_window" 0 500
+sleep 1
+xdotool windowfocus --sync "$kronometer_window" key --clearmodifiers space
+sleep 1
+measure "same, Kronometer counting too" "$kronalt" "$kronometer"
+
+out=${KRONALT_BOARD_OUT:-$here/build/anzeigetafel-cpu}
+mkdir -p "$out"
+import -window root "$out/counting.png"
+echo "screenshot: $out/counting.png"
