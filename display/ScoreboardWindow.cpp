@@ -1,5 +1,6 @@
 #include "display/ScoreboardWindow.h"
 
+#include "controls/PaintNow.h"
 #include "controls/TDigit.h"
 
 #include <QAction>
@@ -115,12 +116,22 @@ void ScoreboardWindow::applyLayout() {
     update();
 }
 
+// Painted at once, as the main display paints its digits: a tick changes one or two
+// digits, and the way through a posted update would cost more than their copy.
 void ScoreboardWindow::showFaces() {
     const MainTimeFaces& faces = model_.faces();
+    std::array<TDigit*, 8> changed{};
+    std::size_t changedCount = 0;
     for (std::size_t i = 0; i < digits_.size(); ++i) {
-        digits_[i]->setValue(faces.values[i]);
-        digits_[i]->setColorOn(faces.lit[i] ? model_.colors().digit : model_.colors().dimDigit);
+        const TColor colorOn = faces.lit[i] ? model_.colors().digit : model_.colors().dimDigit;
+        if (digits_[i]->changeFace(faces.values[i], colorOn).looksDifferent &&
+            digits_[i]->isVisible())
+            changed[changedCount++] = digits_[i];
     }
+    const std::span<TDigit* const> toPaint(changed.data(), changedCount);
+    if (!toPaint.empty() && !PaintDigitsNow(toPaint))
+        for (TDigit* digit : toPaint)
+            digit->update();
     for (const BoardSeparator& separator : layout_.separators) {
         const auto before = static_cast<std::size_t>(separator.digitBefore);
         if (paintedLit_[before] != faces.lit[before])
