@@ -12,7 +12,8 @@
 # sized 1920 × 1080 and placed right of the main window, the same pixels a full-screen
 # board on a second screen paints. The screenshot of the last phase is left in the
 # output folder. Needs xvfb, xdotool and imagemagick (scripts/install-deps.sh --tests)
-# and kronometer for the last phase (in the test list of install-deps.sh as well).
+# and kronometer for the last phase (installed by hand for the comparison only:
+#   sudo apt-get install --no-install-recommends kronometer).
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

@@ -19,12 +19,11 @@ build_packages=(
 
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick
+  xvfb xauth xdotool imagemagick openbox
   clang-format
   desktop-file-utils appstream librsvg2-bin
   libreoffice-writer-nogui libreoffice-calc-nogui
   python3-openpyxl poppler-utils
-  kronometer
   sqlite3
   chromium
 )
