@@ -62,6 +62,16 @@ QString workbookError(lxw_error error) {
         .arg(QString::fromUtf8(lxw_strerror(error)));
 }
 
+// Rank ("3."), start number and year of birth as numbers, so that the sheet sorts them.
+std::optional<double> numberIn(int column, const QString& text) {
+    if (column != RaceResultsSheet::rankColumn && column != RaceResultsSheet::numberColumn &&
+        column != RaceResultsSheet::yearColumn)
+        return std::nullopt;
+    bool ok = false;
+    const double number = QString(text).remove(u'.').toDouble(&ok);
+    return ok ? std::optional<double>(number) : std::nullopt;
+}
+
 std::optional<QString> fillWorkbook(lxw_workbook* workbook, const RaceResultsSheet& sheet) {
     lxw_worksheet* worksheet = workbook_add_worksheet(workbook, "Ergebnisse");
     if (!worksheet)
@@ -102,14 +112,9 @@ std::optional<QString> fillWorkbook(lxw_workbook* workbook, const RaceResultsShe
                     error = worksheet_write_number(
                         worksheet, row, lxw_col_t(column), time->milliseconds / millisecondsPerDay,
                         timeFormats[std::clamp(time->fractionDigits, 0, 2)]);
-                else if (column == RaceResultsSheet::rankColumn + 1 ||
-                         (column == RaceResultsSheet::rankColumn && !line.cells[column].isEmpty()))
+                else if (const std::optional<double> number = numberIn(column, line.cells[column]))
                     error =
-                        worksheet_write_number(worksheet, row, lxw_col_t(column),
-                                               line.cells[column]
-                                                   .chopped(column == RaceResultsSheet::rankColumn)
-                                                   .toDouble(),
-                                               nullptr);
+                        worksheet_write_number(worksheet, row, lxw_col_t(column), *number, nullptr);
                 else if (!line.cells[column].isEmpty())
                     error = text(row, column, line.cells[column], nullptr);
                 if (error)

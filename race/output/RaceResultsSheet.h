@@ -26,7 +26,9 @@ struct RaceResultsSheet {
     std::vector<Section> sections;
 
     static constexpr int rankColumn = 0;
+    static constexpr int numberColumn = 1;
     static constexpr int nameColumn = 2;
+    static constexpr int yearColumn = 4;
 };
 
 // Rang, Nr., Name ("Surname, First name"), Verein, Jg., then for two runs each run's
