@@ -7,12 +7,25 @@ CommandLine::CommandLine(QString executableName)
       helpOption_({QStringLiteral("h"), QStringLiteral("help")},
                   QStringLiteral("Zeigt diese Hilfe.")),
       versionOption_({QStringLiteral("v"), QStringLiteral("version")},
-                     QStringLiteral("Zeigt die Version.")) {
+                     QStringLiteral("Zeigt die Version.")),
+      importOption_(QStringLiteral("import"),
+                    QStringLiteral("Liest die Startliste DATEI (CSV oder .xlsx) in die "
+                                   "Renndatei (neu angelegt, wenn es sie nicht gibt) und endet."),
+                    QStringLiteral("DATEI")) {
     // Qt's single-dash words (-reverse, -stylesheet) must not read as bundled short
     // options, or the "v" of -reverse would ask for the version.
     parser_.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser_.addOption(helpOption_);
     parser_.addOption(versionOption_);
+    parser_.addOption(importOption_);
+}
+
+std::optional<CommandLine::Import> CommandLine::importBeforeStart(const QStringList& arguments) {
+    parser_.parse(arguments);
+    if (!parser_.isSet(importOption_))
+        return std::nullopt;
+    const QStringList words = parser_.positionalArguments();
+    return Import{parser_.value(importOption_), words.isEmpty() ? QString() : words.constLast()};
 }
 
 std::optional<QString> CommandLine::answerBeforeStart(const QStringList& arguments) {
@@ -29,7 +42,9 @@ QString CommandLine::warningAfterQt(const QStringList& remainingArguments) {
     QStringList leftOver;
     for (const QString& name : parser_.unknownOptionNames())
         leftOver.append((name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name);
-    leftOver.append(parser_.positionalArguments());
+    QStringList words = parser_.positionalArguments();
+    raceFile_ = words.isEmpty() ? QString() : words.takeFirst();
+    leftOver.append(words);
     if (leftOver.isEmpty())
         return {};
     return QStringLiteral("%1: nicht verstanden und übergangen: %2 (siehe %1 --help)\n")
@@ -37,16 +52,20 @@ QString CommandLine::warningAfterQt(const QStringList& remainingArguments) {
 }
 
 QString CommandLine::helpText() const {
-    QString text = QStringLiteral("Aufruf: %1 [Optionen]\n\n"
-                                  "Stoppuhr für Läufe mit Zwischenzeiten und Lichtschranke.\n\n"
-                                  "Optionen:\n")
-                       .arg(executableName_);
+    QString text =
+        QStringLiteral("Aufruf: %1 [Optionen] [RENNDATEI]\n"
+                       "       %1 --import DATEI RENNDATEI\n\n"
+                       "Stoppuhr für Läufe mit Zwischenzeiten und Lichtschranke. Eine Renndatei\n"
+                       "(.%2) wird beim Start geöffnet.\n\n"
+                       "Optionen:\n")
+            .arg(executableName_, QStringLiteral("kronalt"));
     for (const QCommandLineOption* option : {&helpOption_, &versionOption_}) {
         const QStringList names = option->names();
         text +=
             QStringLiteral("  -%1, --%2  %3\n")
                 .arg(names.constFirst(), names.constLast().leftJustified(8), option->description());
     }
+    text += QStringLiteral("  --import DATEI  %1\n").arg(importOption_.description());
     text += QStringLiteral(
         "\nDazu gelten die üblichen Optionen von Qt, etwa -platform offscreen,\n"
         "-style fusion oder -reverse. Das Handbuch öffnet sich im Programm mit F1.\n");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCommandLineParser>
+#include <QString>
 #include <QStringList>
 #include <optional>
 
@@ -18,8 +19,20 @@ public:
     // to this parser.
     std::optional<QString> answerBeforeStart(const QStringList& arguments);
 
+    // "--import STARTLIST RACEFILE": a start list to read into a race file without a
+    // window; asked before the application object exists, like the help.
+    struct Import {
+        QString startList;
+        QString raceFile;
+    };
+    std::optional<Import> importBeforeStart(const QStringList& arguments);
+
+    // The race file to open (the one word left when Qt has taken its options); empty
+    // for none. Call after warningAfterQt.
+    QString raceFile() const { return raceFile_; }
+
     // After QApplication has taken its options: a warning naming what is left over,
-    // empty when nothing is.
+    // empty when nothing is. One word left over is the race file to open.
     QString warningAfterQt(const QStringList& remainingArguments);
 
     QString helpText() const;
@@ -30,4 +43,6 @@ private:
     QCommandLineParser parser_;
     QCommandLineOption helpOption_;
     QCommandLineOption versionOption_;
+    QCommandLineOption importOption_;
+    QString raceFile_;
 };

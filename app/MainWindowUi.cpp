@@ -166,6 +166,7 @@ void MainWindowUi::setupUi(QMainWindow* FormMain) {
     // Made last, so that it is drawn over the panels.
     NoteModus = new NoteBalloon(central);
     setupHiddenMenu(FormMain);
+    setupRaceMenu(Panel1);
 }
 
 void MainWindowUi::setupTopBar(QWidget* parent) {
@@ -359,6 +360,39 @@ void MainWindowUi::setupProtocolColumn(QWidget* parent) {
     Anzeigetafel1->setObjectName(QStringLiteral("Anzeigetafel1"));
     Anzeigetafel1->setToolTip(QStringLiteral("Anzeigetafel für das Publikum (Strg+T)"));
     PopupMenuProtokol->setToolTipsVisible(true);
+}
+
+// Between the logo and the date; its items are disabled until a race is open, but for
+// making or opening one.
+void MainWindowUi::setupRaceMenu(QWidget* parent) {
+    bRennen =
+        makePushButton(parent, QStringLiteral("Rennen"),
+                       QStringLiteral("Rennen: Startliste, Durchgänge, Status"), {470, 4, 90, 26});
+    bRennen->setObjectName(QStringLiteral("bRennen"));
+    RaceMenu = new QMenu(bRennen);
+    bRennen->setMenu(RaceMenu);
+    const auto item = [this](const char* name, const QString& caption) {
+        QAction* action = RaceMenu->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        return action;
+    };
+    NeuesRennen1 = item("NeuesRennen1", QStringLiteral("&Neues Rennen …"));
+    RennenOeffnen1 = item("RennenOeffnen1", QStringLiteral("Rennen ö&ffnen …"));
+    Renndaten1 = item("Renndaten1", QStringLiteral("Renn&daten …"));
+    RaceMenu->addSeparator();
+    Startliste1 = item("Startliste1", QStringLiteral("&Startliste …"));
+    StartlisteImportieren1 =
+        item("StartlisteImportieren1", QStringLiteral("Startliste &importieren …"));
+    RaceMenu->addSeparator();
+    Durchgang1 = item("Durchgang1", QStringLiteral("&1. Durchgang"));
+    Durchgang2 = item("Durchgang2", QStringLiteral("&2. Durchgang"));
+    for (QAction* run : {Durchgang1, Durchgang2})
+        run->setCheckable(true);
+    RaceMenu->addAction(mAbort);
+    StatusSetzen1 = item("StatusSetzen1", QStringLiteral("S&tatus setzen (DNS, DNF, DSQ) …"));
+    for (QAction* needsRace :
+         {Renndaten1, Startliste1, StartlisteImportieren1, Durchgang1, Durchgang2, StatusSetzen1})
+        needsRace->setEnabled(false);
 }
 
 void MainWindowUi::setupHiddenMenu(QMainWindow* FormMain) {

@@ -25,6 +25,11 @@ struct MainWindowUi {
     // Top bar.
     QWidget* Panel1;
     QPushButton *bCFG, *bHelp, *bBeenden;
+    // The race's menu: its file, its data, the start list, the runs and the statuses.
+    QPushButton* bRennen;
+    QMenu* RaceMenu;
+    QAction *NeuesRennen1, *RennenOeffnen1, *Renndaten1, *Startliste1, *StartlisteImportieren1,
+        *Durchgang1, *Durchgang2, *StatusSetzen1;
     QLabel* PanelDate;
 
     // Display column.
@@ -73,4 +78,5 @@ private:
     void setupRunPanel(QWidget* parent);
     void setupProtocolColumn(QWidget* parent);
     void setupHiddenMenu(QMainWindow* FormMain);
+    void setupRaceMenu(QWidget* parent);
 };

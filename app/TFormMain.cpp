@@ -5,6 +5,7 @@
 #include "app/MenuKeyPrecedence.h"
 #include "app/PaneRunProtocol.h"
 #include "app/QuitQuestion.h"
+#include "app/RaceCommands.h"
 #include "app/SettingsCommand.h"
 #include "app/TFDlgYesNo.h"
 #include "comms/DeadTimeLock.h"
@@ -117,6 +118,7 @@ TFormMain::TFormMain(const Platform& platform, QWidget* parent)
     wireCommands();
     FormCreate();
     createFileCommands();
+    createRaceCommands();
 }
 
 TFormMain::~TFormMain() {
@@ -197,6 +199,21 @@ void TFormMain::createFileCommands() {
             .CopytoClipboard1 = ui_.CopytoClipboard1,
         },
         *protocolCommands_, this);
+}
+
+void TFormMain::createRaceCommands() {
+    raceCommands_ = std::make_unique<RaceCommands>(
+        *this,
+        RaceControls{.bRennen = ui_.bRennen,
+                     .NeuesRennen1 = ui_.NeuesRennen1,
+                     .RennenOeffnen1 = ui_.RennenOeffnen1,
+                     .Renndaten1 = ui_.Renndaten1,
+                     .Startliste1 = ui_.Startliste1,
+                     .StartlisteImportieren1 = ui_.StartlisteImportieren1,
+                     .Durchgang1 = ui_.Durchgang1,
+                     .Durchgang2 = ui_.Durchgang2,
+                     .StatusSetzen1 = ui_.StatusSetzen1},
+        *run_, *runProtocol_, platform_.location.documentsFolder());
 }
 
 // Failures once the spreadsheet program is reached end the export with the standard

@@ -31,6 +31,7 @@ class TCfgDialog;
 class TComPort;
 class TFDlgYesNo;
 class WordExport;
+class RaceCommands;
 
 // The main window: owns every control, timer and dialog, wires them to the
 // subsystems' handlers, and runs start-up and shutdown in their fixed order.
@@ -76,6 +77,8 @@ public:
     void exporttoWord1Click();
     // Opens the results list, or brings it to the front.
     void Ergebnisliste1Click();
+    // The race menu's commands; the race itself exists only once one is opened.
+    RaceCommands& raceCommands() { return *raceCommands_; }
     // Nothing until the results list was first opened.
     ResultsWindow* resultsWindow() const { return resultsWindow_.get(); }
     // Opens the audience display on the screen the operator picks, or brings it to
@@ -109,6 +112,7 @@ private:
     void wireCommands();
     void applyLoadedSettings();
     void createFileCommands();
+    void createRaceCommands();
     void showSettingsInResults();
     QuitQuestion quitQuestion() const;
     bool askToQuit(const QuitQuestion& question);
@@ -141,6 +145,8 @@ private:
     std::unique_ptr<WordExport> wordExport_;
     ProtocolFileCommands* fileCommands_ = nullptr;
     ProtocolEditCommands* editCommands_ = nullptr;
+    // Goes before the run controller (a child), whose start list it takes back.
+    std::unique_ptr<RaceCommands> raceCommands_;
     RunController* const run_;
     RunRecovery* const recovery_;
     DeadTimeLock* const deadTimeLock_;

@@ -2,7 +2,9 @@
 #include "app/GermanQtTexts.h"
 #include "app/InstanceActivation.h"
 #include "app/KronaltApplication.h"
+#include "app/RaceCommands.h"
 #include "app/SingleInstance.h"
+#include "app/StartListImportCommand.h"
 #include "app/SystemPlatform.h"
 #include "app/TFormMain.h"
 #include "platform/FeatureModule.h"
@@ -11,6 +13,7 @@
 #include "settings/SettingsStore.h"
 #include "sound/output/ToneModule.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QtGlobal>
 #include <cstdio>
@@ -24,6 +27,17 @@ int main(int argc, char** argv) {
     if (const std::optional<QString> answer = commandLine.answerBeforeStart(arguments)) {
         std::fputs(answer->toLocal8Bit().constData(), stdout);
         return 0;
+    }
+    // An import needs no window and no display, only the application object that loads
+    // the SQL driver.
+    if (const std::optional<CommandLine::Import> import =
+            commandLine.importBeforeStart(arguments)) {
+        QCoreApplication core(argc, argv);
+        const ImportOutcome outcome =
+            ImportStartListIntoRaceFile(import->startList, import->raceFile);
+        std::fputs(outcome.out.toLocal8Bit().constData(), stdout);
+        std::fputs(outcome.err.toLocal8Bit().constData(), stderr);
+        return outcome.exitCode;
     }
 
     // The running display flushes a digit or two every 10 ms. Through X shared memory
@@ -50,5 +64,8 @@ int main(int argc, char** argv) {
     FormMain.backup().writeUnder(*backupLock);
     const auto activation = BringToFrontOnSecondStart(location, FormMain);
     FormMain.show();
+    // A race file named on the command line or double-clicked in the file manager.
+    if (const QString raceFile = commandLine.raceFile(); !raceFile.isEmpty())
+        FormMain.raceCommands().openRace(raceFile);
     return app.exec();
 }

@@ -123,14 +123,22 @@ RaceFile::~RaceFile() {
     QSqlDatabase::removeDatabase(connection_);
 }
 
+// Built under a name of its own and renamed into place once whole, so that a kill
+// while it is made never leaves a file under the race's name that is no race file.
 std::unique_ptr<RaceFile> RaceFile::create(const QString& path, const Race& race) {
     const QString what = QStringLiteral("Die Renndatei ließ sich nicht anlegen");
     if (QFileInfo::exists(path))
         fail(what, path, QStringLiteral("Es gibt schon eine Datei dieses Namens."));
-    std::unique_ptr<RaceFile> file(new RaceFile(path));
+    const QString draftPath = path + QStringLiteral(".entsteht");
+    const auto removeDraft = [&draftPath] {
+        QFile::remove(draftPath);
+        QFile::remove(draftPath + QStringLiteral("-journal"));
+    };
+    removeDraft(); // what a killed attempt left
     try {
-        file->openConnection(true);
-        file->inTransaction(what, [&](QSqlQuery& query) {
+        RaceFile draft(draftPath);
+        draft.openConnection(true);
+        draft.inTransaction(what, [&](QSqlQuery& query) {
             for (const char* statement : schema)
                 exec(query, QString::fromLatin1(statement));
             exec(query, QStringLiteral("PRAGMA application_id = %1").arg(raceApplicationId));
@@ -138,13 +146,16 @@ std::unique_ptr<RaceFile> RaceFile::create(const QString& path, const Race& race
             exec(query, QStringLiteral("INSERT INTO race (id, name, date, place, organiser, "
                                        "run_count) VALUES (1, '', '', '', '', 1)"));
         });
-        file->setRace(race);
+        draft.setRace(race);
     } catch (const ERaceFileError&) {
-        file.reset();
-        QFile::remove(path); // a file this call made and could not finish is no race
+        removeDraft();
         throw;
     }
-    return file;
+    if (!QFile::rename(draftPath, path)) {
+        removeDraft();
+        fail(what, path, QStringLiteral("Die fertige Datei ließ sich nicht umbenennen."));
+    }
+    return open(path);
 }
 
 std::unique_ptr<RaceFile> RaceFile::open(const QString& path) {

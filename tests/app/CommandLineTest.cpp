@@ -35,14 +35,49 @@ TEST(CommandLine, AnswersHelpAndVersionAndLeavesQtOptionsAlone) {
         SCOPED_TRACE(c.options.join(QLatin1Char(' ')).toStdString());
         EXPECT_EQ(answer(c.options), c.expected);
     }
-    EXPECT_TRUE(help.startsWith(QStringLiteral("Aufruf: kronalt [Optionen]\n")));
+    EXPECT_TRUE(help.startsWith(QStringLiteral("Aufruf: kronalt [Optionen] [RENNDATEI]\n")));
+    EXPECT_TRUE(help.contains(QStringLiteral("--import DATEI")));
     EXPECT_TRUE(help.contains(QStringLiteral("--version")));
 }
 
 TEST(CommandLine, NamesWhatQtLeftOverWithoutStopping) {
     CommandLine commandLine(QStringLiteral("kronalt"));
     EXPECT_EQ(commandLine.warningAfterQt({QStringLiteral("kronalt")}), QString());
-    const QString warning = commandLine.warningAfterQt(
-        {QStringLiteral("kronalt"), QStringLiteral("--frob"), QStringLiteral("lauf.txt")});
+    // One word is the race file to open; a second one is left over.
+    const QString warning =
+        commandLine.warningAfterQt({QStringLiteral("kronalt"), QStringLiteral("--frob"),
+                                    QStringLiteral("rennen.kronalt"), QStringLiteral("lauf.txt")});
     EXPECT_TRUE(warning.contains(QStringLiteral("--frob lauf.txt"))) << warning.toStdString();
+    EXPECT_EQ(commandLine.raceFile(), QStringLiteral("rennen.kronalt"));
+}
+
+TEST(CommandLine, ImportNamesTheStartListAndTheRaceFile) {
+    struct Case {
+        QStringList arguments;
+        std::optional<QString> startList;
+        QString raceFile;
+    };
+    const Case cases[] = {
+        {{"--import", "liste.csv", "rennen.kronalt"},
+         QStringLiteral("liste.csv"),
+         QStringLiteral("rennen.kronalt")},
+        {{"-platform", "offscreen", "--import", "liste.xlsx", "rennen.kronalt"},
+         QStringLiteral("liste.xlsx"),
+         QStringLiteral("rennen.kronalt")},
+        {{"--import=liste.csv", "rennen.kronalt"},
+         QStringLiteral("liste.csv"),
+         QStringLiteral("rennen.kronalt")},
+        {{"--import", "liste.csv"}, QStringLiteral("liste.csv"), QString()},
+        {{"rennen.kronalt"}, std::nullopt, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        CommandLine commandLine(QStringLiteral("kronalt"));
+        const auto import = commandLine.importBeforeStart(QStringList{"kronalt"} + c.arguments);
+        ASSERT_EQ(import.has_value(), c.startList.has_value());
+        if (import) {
+            EXPECT_EQ(import->startList, *c.startList);
+            EXPECT_EQ(import->raceFile, c.raceFile);
+        }
+    }
 }

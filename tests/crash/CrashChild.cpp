@@ -7,8 +7,14 @@
 // moment, that the key file reads, and that no temporary file of a killed write
 // outlives the start; it prints how many there were. Every protocol the pane has is
 // logged (as a hash of its file bytes) before it can reach the backup.
+// "race-file <folder> <seed> <commands>" times with a race file open, imports start
+// lists of 2000 and 1500 rows into it (the --import command's own function) and sets
+// statuses; "check" then opens that file too, which rolls back what a kill left half
+// done, before the test reads it with sqlite3.
 #include "app/KronaltApplication.h"
+#include "app/RaceCommands.h"
 #include "app/SingleInstance.h"
+#include "app/StartListImportCommand.h"
 #include "app/TFormMain.h"
 #include "platform/registry/FileRegistry.h"
 #include "platform/registry/RegistryFile.h"
@@ -17,6 +23,8 @@
 #include "protocol/ProtocolBackup.h"
 #include "protocol/ProtocolPane.h"
 #include "protocol/format/ProtocolFile.h"
+#include "race/RaceFile.h"
+#include "race/RaceFileSession.h"
 #include "settings/SettingsKeyWriter.h"
 #include "support/FakePlatform.h"
 #include "support/FileBytes.h"
@@ -101,7 +109,27 @@ QStringList temporaryFilesOf(const QString& path) {
                    QDir::Files | QDir::Hidden | QDir::System);
 }
 
-int race(const QString& folder, quint32 seed, int commands, bool largeKey) {
+// Two start lists told apart by their club, so that a list in the file shows whether
+// it is one of them whole.
+void makeStartLists(const QString& folder) {
+    for (const auto& [name, rows] : {std::pair{"A", 2000}, std::pair{"B", 1500}}) {
+        const QString path = folder + QStringLiteral("/liste-%1.csv").arg(QLatin1String(name));
+        if (QFile::exists(path))
+            continue;
+        QByteArray csv = "Startnummer;Name;Vorname;Verein;Kategorie;Jahrgang\n";
+        for (int row = 1; row <= rows; ++row)
+            csv += QByteArray::number(row) + ";Name" + QByteArray::number(row) + ";Vorname;" +
+                   name + ";H" + QByteArray::number(row % 7) + ";1990\n";
+        if (!writeBytes(path, csv))
+            std::abort();
+    }
+}
+
+QString raceFileIn(const QString& folder) {
+    return folder + QStringLiteral("/rennen.kronalt");
+}
+
+int race(const QString& folder, quint32 seed, int commands, bool largeKey, bool raceFile) {
     Program program(folder);
     const QString keyFile = program.registry.fileOfKey(keyPath);
     if (largeKey)
@@ -121,12 +149,24 @@ int race(const QString& folder, quint32 seed, int commands, bool largeKey) {
     // Every snapshot the writer may take is logged before it is handed over.
     QObject::connect(window.ui().Memo1->document(), &QTextDocument::contentsChanged, logPane);
 
+    if (raceFile) {
+        makeStartLists(folder);
+        if (!QFile::exists(raceFileIn(folder)))
+            CreateRaceSession(raceFileIn(folder), Race{.name = QStringLiteral("Crash"),
+                                                       .date = QDate(2027, 1, 17),
+                                                       .place = {},
+                                                       .organiser = {},
+                                                       .runCount = 2});
+        if (!window.raceCommands().openRace(raceFileIn(folder)))
+            return 4;
+    }
+
     QRandomGenerator random(seed);
     FakeSerialLine& barrier = program.serialPorts.line(1);
     bool dsr = false;
     for (int i = 0; i < commands; ++i) {
         program.ticks.advance(random.bounded(1, 5000));
-        switch (random.bounded(7)) {
+        switch (random.bounded(raceFile ? 10 : 7)) {
         case 0:
             window.ui().mStart->trigger();
             break;
@@ -147,6 +187,20 @@ int race(const QString& folder, quint32 seed, int commands, bool largeKey) {
         case 6:
             // Through the window's one writer of the key, as the shutdown saves.
             window.settingsKey().saveSettings(window.settings());
+            break;
+        case 7:
+            ImportStartListIntoRaceFile(folder + (random.bounded(2) == 0
+                                                      ? QStringLiteral("/liste-A.csv")
+                                                      : QStringLiteral("/liste-B.csv")),
+                                        raceFileIn(folder));
+            break;
+        case 8:
+        case 9:
+            window.raceCommands().setStatus(
+                StatusEntry{.startNumber = int(random.bounded(1, 2001)),
+                            .run = int(random.bounded(1, 3)),
+                            .status = static_cast<RunStatus>(random.bounded(3)),
+                            .reason = QStringLiteral("Grund %1").arg(i)});
             break;
         }
         QCoreApplication::processEvents();
@@ -190,6 +244,14 @@ int check(const QString& folder) {
         return std::fprintf(stderr, "temporary files outlive the start: %s\n",
                             qPrintable(left.join(u' '))),
                1;
+    // A race file's next opening rolls back a change a kill left half done.
+    if (QFile::exists(raceFileIn(folder))) {
+        try {
+            RaceFile::open(raceFileIn(folder))->startList();
+        } catch (const ERaceFileError& error) {
+            return std::fprintf(stderr, "race file: %s\n", error.what()), 1;
+        }
+    }
     std::printf("leftovers %lld\n", static_cast<long long>(leftovers.size()));
     return 0;
 }
@@ -201,11 +263,14 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     KronaltApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() == 5 && (args[1] == u"race" || args[1] == u"race-large-key"))
-        return race(args[2], args[3].toUInt(), args[4].toInt(), args[1] == u"race-large-key");
+    if (args.size() == 5 &&
+        (args[1] == u"race" || args[1] == u"race-large-key" || args[1] == u"race-file"))
+        return race(args[2], args[3].toUInt(), args[4].toInt(), args[1] == u"race-large-key",
+                    args[1] == u"race-file");
     if (args.size() == 3 && args[1] == u"check")
         return check(args[2]);
-    std::fprintf(stderr, "usage: crash_child race|race-large-key <folder> <seed> <commands> | "
+    std::fprintf(stderr, "usage: crash_child race|race-large-key|race-file <folder> <seed> "
+                         "<commands> | "
                          "check <folder>\n");
     return 2;
 }

@@ -1,6 +1,8 @@
 // The program killed with SIGKILL at random instants during a scripted race and
 // during its shutdown; after every kill a new instance on the same folder must find
 // a whole protocol that the pane had at some moment, and a key file that reads.
+#include "support/IndependentReader.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -43,6 +45,54 @@ TEST(CrashTest, EveryKillLeavesAWholeProtocolAndAReadableKey) {
         checker.start(child(), {QStringLiteral("check"), folder.path()});
         ASSERT_TRUE(checker.waitForFinished(60'000));
         EXPECT_EQ(checker.exitCode(), 0) << checker.readAllStandardError().toStdString();
+        if (HasFailure())
+            return;
+    }
+}
+
+// What sqlite3 says of the race file the killed program had open: intact, and its
+// start list one of the two imported ones whole, or none.
+void expectRaceFileWhole(const QString& folder) {
+    const QString file = folder + QStringLiteral("/rennen.kronalt");
+    const auto sqlite3 = [&file](const char* query) {
+        return RunIndependentReader(QStringLiteral("sqlite3"),
+                                    {QStringLiteral("-readonly"), file, QString::fromLatin1(query)})
+            .trimmed();
+    };
+    EXPECT_EQ(sqlite3("PRAGMA integrity_check"), QStringLiteral("ok"));
+    const QString list = sqlite3("SELECT count(*), count(DISTINCT club), ifnull(min(club), '-') "
+                                 "FROM start_list");
+    EXPECT_TRUE(list == u"0|0|-" || list == u"2000|1|A" || list == u"1500|1|B")
+        << list.toStdString();
+    EXPECT_EQ(sqlite3("SELECT count(*) FROM status WHERE status NOT IN ('DNS', 'DNF', 'DSQ') "
+                      "OR reason NOT LIKE 'Grund %'"),
+              QStringLiteral("0"));
+}
+
+// Kills while a race file is open: during imports of start lists of 2000 and 1500
+// rows, during status changes and during timing. After each the program's next start
+// finds its protocol whole, and sqlite3 finds the race file intact, with one of the
+// two start lists whole.
+TEST(CrashTest, KillsDuringImportsAndStatusChangesLeaveTheRaceFileWhole) {
+    QTemporaryDir folder;
+    QRandomGenerator random(20261218);
+    for (int kill = 0; kill < killCount(); ++kill) {
+        SCOPED_TRACE(kill);
+        QProcess racer;
+        racer.start(child(), {QStringLiteral("race-file"), folder.path(), QString::number(kill),
+                              QStringLiteral("400")});
+        ASSERT_TRUE(racer.waitForStarted());
+        // A real instant is the point here: the kill must hit the program anywhere.
+        QThread::msleep(random.bounded(200, 1500));
+        racer.kill();
+        racer.waitForFinished();
+
+        QProcess checker;
+        checker.start(child(), {QStringLiteral("check"), folder.path()});
+        ASSERT_TRUE(checker.waitForFinished(60'000));
+        EXPECT_EQ(checker.exitCode(), 0) << checker.readAllStandardError().toStdString();
+        if (QFile::exists(folder.filePath(QStringLiteral("rennen.kronalt"))))
+            expectRaceFileWhole(folder.path());
         if (HasFailure())
             return;
     }

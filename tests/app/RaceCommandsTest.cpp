@@ -1,0 +1,155 @@
+// A race in the main window: opened from its file, its start list in the run entry,
+// the runs of the race, an abandoned run and a status, each in the protocol and the
+// file; and a program without a race that makes none.
+#include "app/RaceCommands.h"
+
+#include "app/TFormMain.h"
+#include "protocol/ProtocolPane.h"
+#include "race/RaceFile.h"
+#include "race/RaceFileSession.h"
+#include "race/StatusDialog.h"
+#include "support/ErrorReportRecorder.h"
+#include "support/FakePlatform.h"
+#include "support/IndependentReader.h"
+#include "support/ModalDialogDriver.h"
+#include "timing/RunController.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSqlDatabase>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+Participant participant(int number, const char* surname, const char* firstName) {
+    Participant p;
+    p.startNumber = number;
+    p.surname = QString::fromUtf8(surname);
+    p.firstName = QString::fromUtf8(firstName);
+    return p;
+}
+
+class RaceCommandsTest : public ::testing::Test {
+protected:
+    RaceCommandsTest() {
+        fake.wallClock.value = QDateTime(QDate(2027, 1, 17), QTime(10, 0, 0));
+        fake.ticks.value = 1'000'000;
+        window = std::make_unique<TFormMain>(fake.platform());
+        window->show();
+        QApplication::setActiveWindow(window.get());
+    }
+
+    QString makeRace(int runCount) {
+        const QString path = dir.filePath(QStringLiteral("vereinsmeisterschaft.kronalt"));
+        const auto file =
+            RaceFile::create(path, Race{.name = QStringLiteral("Vereinsmeisterschaft"),
+                                        .date = QDate(2027, 1, 17),
+                                        .place = QStringLiteral("Oberjoch"),
+                                        .organiser = QStringLiteral("SC Jöchle"),
+                                        .runCount = runCount});
+        file->replaceStartList({participant(10, "Müller", "Jörg"), participant(3, "Ünal", "Ayşe"),
+                                participant(7, "Berg", "Anna")});
+        return path;
+    }
+
+    QStringList protocol() const { return window->protocol().lines(); }
+    const MainWindowUi& ui() const { return window->ui(); }
+
+    QTemporaryDir dir;
+    FakePlatform fake;
+    std::unique_ptr<TFormMain> window;
+};
+
+TEST_F(RaceCommandsTest, WithoutARaceNothingOfItIsMadeAndItsItemsWait) {
+    EXPECT_EQ(window->raceCommands().session(), nullptr);
+    EXPECT_TRUE(QSqlDatabase::connectionNames().isEmpty());
+    for (const QAction* item :
+         {ui().Renndaten1, ui().Startliste1, ui().Durchgang1, ui().Durchgang2, ui().StatusSetzen1})
+        EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
+    EXPECT_TRUE(ui().NeuesRennen1->isEnabled());
+    EXPECT_TRUE(ui().RennenOeffnen1->isEnabled());
+    // The run numbers go on one by one, as always.
+    ui().mStart->trigger();
+    ui().mStop->trigger();
+    ui().mReset->trigger();
+    EXPECT_EQ(ui().seStartN->value(), 2);
+}
+
+TEST_F(RaceCommandsTest, AnOpenRaceFillsTheEntryAndTakesTheRunsInStartOrder) {
+    ASSERT_TRUE(window->raceCommands().openRace(makeRace(2)));
+    EXPECT_TRUE(ui().Durchgang2->isEnabled());
+    ui().seStartN->setValue(10);
+    EXPECT_EQ(ui().editStartN->text(), QStringLiteral("Müller Jörg"));
+
+    // A false start: Alt+R abandons it, the same number starts again.
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::AltModifier);
+    fake.ticks.value += 800;
+    QTest::keyClick(window.get(), Qt::Key_R, Qt::AltModifier);
+    EXPECT_EQ(ui().seStartN->value(), 10);
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::AltModifier);
+    fake.ticks.value += 41'230;
+    QTest::keyClick(window.get(), Qt::Key_P, Qt::AltModifier);
+    QTest::keyClick(window.get(), Qt::Key_Delete);
+    EXPECT_EQ(ui().seStartN->value(), 3);
+    EXPECT_EQ(ui().editStartN->text(), QStringLiteral("Ünal Ayşe"));
+
+    ui().Durchgang2->trigger();
+    EXPECT_EQ(ui().seStartN->value(), 10) << "the second run begins with the first starter";
+    EXPECT_EQ(protocol(),
+              (QStringList{"     Nr. : 10 Müller Jörg", "H  Start : 00:00.00,00  10:00.00",
+                           "H  Abbruch:        0,80", "", "     Nr. : 10 Müller Jörg",
+                           "H  Start : 00:00.00,00  10:00.00", "H  Stopp :       41,23", "",
+                           "     2. Durchgang"}));
+    emit ui().RaceMenu->aboutToShow();
+    EXPECT_TRUE(ui().Durchgang2->isChecked());
+    EXPECT_FALSE(ui().Durchgang1->isChecked());
+}
+
+TEST_F(RaceCommandsTest, AStatusGoesIntoTheProtocolAndTheRaceFile) {
+    const QString path = makeRace(2);
+    ASSERT_TRUE(window->raceCommands().openRace(path));
+    ui().seStartN->setValue(7);
+    whenModalShows<StatusDialog>([](StatusDialog& dialog) {
+        EXPECT_EQ(dialog.numberBox()->value(), 7) << "proposed: the number in the entry";
+        EXPECT_EQ(dialog.nameLabel()->text(), QStringLiteral("Berg Anna"));
+        dialog.runBox()->setCurrentIndex(1);
+        dialog.statusBox()->setCurrentIndex(2); // DSQ
+        EXPECT_FALSE(dialog.buttons()->button(QDialogButtonBox::Ok)->isEnabled())
+            << "a disqualification names its reason";
+        dialog.reasonField()->setText(QStringLiteral("Tor 5 ausgelassen"));
+        dialog.buttons()->button(QDialogButtonBox::Ok)->click();
+    });
+    ui().StatusSetzen1->trigger();
+    EXPECT_EQ(protocol().constLast(),
+              QStringLiteral("     Status : Nr. 7, 2. Durchgang, DSQ, Tor 5 ausgelassen"));
+    EXPECT_EQ(
+        RunIndependentReader(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), path,
+                                                         QStringLiteral("SELECT * FROM status")})
+            .trimmed(),
+        QStringLiteral("7|2|DSQ|Tor 5 ausgelassen"));
+}
+
+TEST_F(RaceCommandsTest, AFileThatIsNoRaceIsToldAndNothingOpened) {
+    const QString path = dir.filePath(QStringLiteral("protokoll.txt"));
+    QFile text(path);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("     Nr. : 1 Anna\r\n");
+    text.close();
+    ErrorReportRecorder errors;
+    EXPECT_FALSE(window->raceCommands().openRace(path));
+    ASSERT_EQ(errors.messages.size(), 1);
+    EXPECT_TRUE(errors.messages.front().contains(QStringLiteral("keine Renndatei von Kronalt")))
+        << errors.messages.front().toStdString();
+    EXPECT_EQ(window->raceCommands().session(), nullptr);
+    EXPECT_FALSE(ui().Startliste1->isEnabled());
+}
+
+} // namespace
