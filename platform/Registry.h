@@ -45,6 +45,8 @@ public:
     // Throws ERegistryError unless the value is a REG_BINARY of exactly eight bytes,
     // which hold a little-endian IEEE 754 double.
     virtual double readDouble(QStringView name) const = 0;
+    // Throws ERegistryError unless the value is a REG_SZ.
+    virtual QString readString(QStringView name) const = 0;
 
     // Writes throw ERegistryError when refused; the key then keeps its previous value.
     virtual void writeDword(QStringView name, std::uint32_t value) = 0;

@@ -3,6 +3,7 @@
 #include "platform/TColor.h"
 
 #include <QRect>
+#include <QString>
 #include <cstdint>
 
 // Which change of the light barrier's DSR line gives a command ("Alg"). The values
@@ -32,6 +33,10 @@ struct Settings {
     std::uint32_t deadTimeMs = 0;
     // A run was still going when the program last ended: the recovery button shows.
     bool stampTimeSet = false;
+    // Where the race is published ("mqtt://host:1883/race-name"); empty for nowhere.
+    QString MqttBroker;
+    // The certificate authorities that vouch for a TLS broker; empty for the system's.
+    QString MqttCaFile;
 
     bool operator==(const Settings&) const = default;
 };

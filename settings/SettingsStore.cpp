@@ -58,6 +58,8 @@ void readAll(const RegistryKey& key, Settings& s) {
     readOne([&] { s.Acc = knownResolution(key.readDword(u"Acc")); });
     readOne([&] { s.deadTimeMs = key.readDword(u"WaitStart"); });
     readOne([&] { s.stampTimeSet = key.readDouble(StampTimeValueName) != 0.0; });
+    readOne([&] { s.MqttBroker = key.readString(u"MqttBroker"); });
+    readOne([&] { s.MqttCaFile = key.readString(u"MqttCaFile"); });
 }
 
 } // namespace

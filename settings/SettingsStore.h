@@ -18,6 +18,8 @@ QString SettingsKeyPath(const QString& executableBaseName);
 // operator should know about the stored key (see RegistryKey::problem), else empty.
 QString LoadSettings(Registry& registry, const QString& keyPath, Settings& settings);
 
+// The broker's address and CA file ("MqttBroker", "MqttCaFile", REG_SZ) are read but
+// never written: they are set in the key file, which keeps them.
 // Writes the thirteen values in their fixed order as one change of the key (one
 // atomic replacement of a key file), creating the key when needed; nothing when the
 // key cannot be opened. A refused write throws ERegistryError and leaves the stored

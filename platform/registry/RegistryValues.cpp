@@ -69,6 +69,24 @@ double RegistryValues::readDouble(QStringView name) const {
     return std::bit_cast<double>(qFromLittleEndian<std::uint64_t>(value->data.constData()));
 }
 
+// REG_SZ data as Windows keeps it, UTF-16LE; the text ends at the first zero, as a
+// registry reader's does (a value written without its zero ends with the data).
+QString RegistryValues::readString(QStringView name) const {
+    const RegistryValue* value = find(name);
+    if (value == nullptr)
+        fail("Value not found:", name);
+    if (value->type != RegistryType::String || value->data.size() % 2 != 0)
+        fail("Invalid data type for", name);
+    QString text;
+    for (qsizetype i = 0; i < value->data.size(); i += 2) {
+        const auto unit = qFromLittleEndian<char16_t>(value->data.constData() + i);
+        if (unit == 0)
+            break;
+        text.append(QChar(unit));
+    }
+    return text;
+}
+
 void StoredRegistryKey::writeDword(QStringView name, std::uint32_t value) {
     const RegistryValue single = RegistryValue::dword(name.toString(), value);
     write({&single, 1});

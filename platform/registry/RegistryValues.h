@@ -37,6 +37,7 @@ public:
 
     std::uint32_t readDword(QStringView name) const;
     double readDouble(QStringView name) const;
+    QString readString(QStringView name) const;
 
     bool operator==(const RegistryValues& other) const { return values_ == other.values_; }
 
@@ -55,6 +56,7 @@ public:
 
     std::uint32_t readDword(QStringView name) const override { return values_.readDword(name); }
     double readDouble(QStringView name) const override { return values_.readDouble(name); }
+    QString readString(QStringView name) const override { return values_.readString(name); }
     void writeDword(QStringView name, std::uint32_t value) override;
     void writeDouble(QStringView name, double value) override;
     // One store for all of them.

@@ -300,3 +300,47 @@ TEST(SettingsKeyPath, FollowsTheExecutableName) {
 }
 
 } // namespace
+
+// The broker's address and CA file are text values the operator puts into the key
+// file; the program reads them and keeps them there, never writing them itself.
+TEST(LoadSettings, TheBrokerSettingsAreTextValuesThatSavingKeeps) {
+    QTemporaryDir folder;
+    FileRegistry registry(folder.path());
+    const QString file = registry.fileOfKey(keyPath);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    QFile key(file);
+    ASSERT_TRUE(key.open(QIODevice::WriteOnly));
+    key.write("Windows Registry Editor Version 5.00\r\n\r\n"
+              "[HKEY_CURRENT_USER\\Software\\Kronalt]\r\n"
+              "\"MqttBroker\"=\"mqtts://zeit@broker:8883/vereinsrennen\"\r\n"
+              "\"MqttCaFile\"=\"C:\\\\Verein\\\\ca.pem\"\r\n");
+    key.close();
+
+    Settings settings;
+    LoadSettings(registry, keyPath, settings);
+    EXPECT_EQ(settings.MqttBroker, QStringLiteral("mqtts://zeit@broker:8883/vereinsrennen"));
+    EXPECT_EQ(settings.MqttCaFile, QStringLiteral("C:\\Verein\\ca.pem"));
+
+    SaveSettings(registry, keyPath, designValues());
+    Settings again;
+    LoadSettings(registry, keyPath, again);
+    EXPECT_EQ(again.MqttBroker, settings.MqttBroker);
+    EXPECT_EQ(again.MqttCaFile, settings.MqttCaFile);
+
+    using V = RegistryValue;
+    const std::pair<RegistryValue, QString> cases[] = {
+        {V::string("MqttBroker", "mqtt://rechner/lauf"), QStringLiteral("mqtt://rechner/lauf")},
+        {V::string("MqttBroker", ""), QString()},
+        {V::dword("MqttBroker", 1), QString()},
+        {{"MqttBroker", RegistryType::String, QByteArray("m\0q\0", 4)}, QStringLiteral("mq")},
+        {{"MqttBroker", RegistryType::String, QByteArray("m\0q", 3)}, QString()},
+    };
+    for (const auto& [value, expected] : cases) {
+        SCOPED_TRACE(value.data.toHex().toStdString());
+        FakeRegistry fake;
+        fake.setValue(keyPath, value);
+        Settings read;
+        LoadSettings(fake, keyPath, read);
+        EXPECT_EQ(read.MqttBroker, expected);
+    }
+}
