@@ -345,6 +345,14 @@ void MainWindowUi::setupProtocolColumn(QWidget* parent) {
     LabelProtocolKept->setVisible(false);
     layout->addWidget(LabelProtocolKept);
 
+    LabelBroker = new QLabel(parent);
+    LabelBroker->setObjectName(QStringLiteral("LabelBroker"));
+    LabelBroker->setWordWrap(true);
+    LabelBroker->setTextFormat(Qt::PlainText);
+    LabelBroker->setAutoFillBackground(true);
+    LabelBroker->setVisible(false);
+    layout->addWidget(LabelBroker);
+
     PopupMenuProtokol = new QMenu(Memo1);
     Selectall1 = PopupMenuProtokol->addAction(QStringLiteral("Alles markieren"));
     mCut = PopupMenuProtokol->addAction(QStringLiteral("Ausschneiden"));

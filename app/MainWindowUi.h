@@ -60,6 +60,8 @@ struct MainWindowUi {
     QLabel* LabelResumable;
     // Where the protocol that New or Open replaced was kept; hidden until then.
     QLabel* LabelProtocolKept;
+    // Whether the MQTT broker is reached; hidden while the race is published nowhere.
+    QLabel* LabelBroker;
     QMenu* PopupMenuProtokol;
     QAction *Selectall1, *CopytoClipboard1, *mCut, *exportexcel1, *exporttoWord1;
     // Opens the results list; its key works everywhere in the window.

@@ -1,5 +1,6 @@
 #include "app/TFormMain.h"
 
+#include "app/BrokerLink.h"
 #include "app/DatePanel.h"
 #include "app/KronaltApplication.h"
 #include "app/MenuKeyPrecedence.h"
@@ -8,6 +9,7 @@
 #include "app/RaceCommands.h"
 #include "app/SettingsCommand.h"
 #include "app/TFDlgYesNo.h"
+#include "broker/BrokerPublication.h"
 #include "comms/DeadTimeLock.h"
 #include "comms/LightBarrier.h"
 #include "comms/ProbePorts.h"
@@ -19,6 +21,7 @@
 #include "display/Scoreboard.h"
 #include "display/ScoreboardWindow.h"
 #include "display/ScreenChoice.h"
+#include "live/LiveJson.h"
 #include "platform/ApplicationLocation.h"
 #include "platform/Errors.h"
 #include "platform/HelpViewer.h"
@@ -310,6 +313,30 @@ void TFormMain::FormCreate() {
     }
     run_->continueNumbering(settings_.stampTimeSet);
     protocolCommands_->update();
+    startBrokerPublication();
+}
+
+// Nothing of the broker's client exists, nor is its library touched, until the
+// settings name a broker.
+void TFormMain::startBrokerPublication() {
+    if (settings_.MqttBroker.trimmed().isEmpty())
+        return;
+    auto publication = CreateBrokerPublication(BrokerPublicationSetup{
+        .address = settings_.MqttBroker,
+        .caFile = settings_.MqttCaFile,
+        .outboxFolder = platform_.location.dataFolder(),
+        .lineMessage =
+            [](qint64 seq, const QString& line) {
+                return ProtocolLineMessage(static_cast<LiveSequence>(seq), line);
+            },
+        .secrets = nullptr});
+    brokerLink_ = std::make_unique<BrokerLink>(
+        std::move(publication), run_->model(), platform_.tickCounter, settings_,
+        [this] { return protocol_->lines(); }, *ui_.LabelBroker);
+    runProtocol_->setLineListener(
+        [link = brokerLink_.get()](const QString& line) { link->lineWritten(line); });
+    connect(ui_.Memo1->document(), &QTextDocument::contentsChanged, brokerLink_.get(),
+            &BrokerLink::protocolChanged);
 }
 
 // A port that does not open is not reported: the program starts in Hand mode, the
@@ -384,6 +411,9 @@ void TFormMain::FormDestroy() {
                 throw;
         }
     });
+    // Whatever the broker has not acknowledged waits on disk for the next start.
+    runProtocol_->setLineListener({});
+    brokerLink_.reset();
 }
 
 void TFormMain::ShowBackupStatus(const QString& failure) {

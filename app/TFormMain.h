@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 
+class BrokerLink;
 class DeadTimeLock;
 class LightBarrier;
 class PaneRunProtocol;
@@ -89,6 +90,8 @@ public:
     // Tones on START, SPLIT and STOPP while "Sound" is on, played where createOutput
     // says; the output is made when the first tone is due. Without this call, none.
     void enableTones(CommandTones::OutputFactory createOutput);
+    // Nothing while the settings name no broker.
+    BrokerLink* brokerLink() const { return brokerLink_.get(); }
     void TimerDateTimer();
     // Whether the window may close now; asks "Beenden?" when there is anything to lose,
     // naming a running run and a backup that failed, with "Nein" first.
@@ -114,6 +117,7 @@ private:
     void createFileCommands();
     void createRaceCommands();
     void showSettingsInResults();
+    void startBrokerPublication();
     QuitQuestion quitQuestion() const;
     bool askToQuit(const QuitQuestion& question);
     bool protocolSecuredForQuit(bool failureAccepted);
@@ -158,6 +162,8 @@ private:
     std::unique_ptr<ResultsWindow> resultsWindow_;
     // Follows the display and the protocol pane: built after both, so it goes first.
     std::unique_ptr<Scoreboard> scoreboard_;
+    // Reads the pane and the run: built after them, so it goes first.
+    std::unique_ptr<BrokerLink> brokerLink_;
     // The screen the audience display was last put on, by its name.
     QString scoreboardScreen_;
 };

@@ -14,6 +14,7 @@ public:
     void publishResults(const QByteArray&) override {}
     QString statusText() const override { return why_; }
     bool reached() const override { return false; }
+    qint64 lastSequence() const override { return 0; }
 
 private:
     QString why_;

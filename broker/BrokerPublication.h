@@ -9,7 +9,7 @@
 class SecretStore;
 
 // The message of one protocol line, carrying its number.
-using ProtocolLineMessage = std::function<QByteArray(qint64 sequence, const QString& line)>;
+using LineMessageMaker = std::function<QByteArray(qint64 sequence, const QString& line)>;
 
 struct BrokerPublicationSetup {
     // "mqtt://host:1883/race-name" (see BrokerAddress).
@@ -19,7 +19,7 @@ struct BrokerPublicationSetup {
     QString caFile;
     // Where messages wait for the broker: beside the backup.
     QString outboxFolder;
-    ProtocolLineMessage lineMessage;
+    LineMessageMaker lineMessage;
     // Null for the desktop's.
     std::shared_ptr<SecretStore> secrets;
 };
@@ -40,6 +40,9 @@ public:
     // and how many messages wait.
     virtual QString statusText() const = 0;
     virtual bool reached() const = 0;
+    // The number of the last line handed over (0 before the first), for the snapshot
+    // that includes it.
+    virtual qint64 lastSequence() const = 0;
 
 signals:
     // Queued to the thread that created the publication.

@@ -86,6 +86,11 @@ bool MqttPublisher::reached() const {
     return state_ == BrokerState::Reached;
 }
 
+qint64 MqttPublisher::lastSequence() const {
+    const std::lock_guard lock(mutex_);
+    return outbox_->nextSequence() - 1;
+}
+
 void MqttPublisher::report(BrokerState state, const QString& detail) {
     {
         const std::lock_guard lock(mutex_);

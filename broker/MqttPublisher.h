@@ -25,6 +25,7 @@ public:
     void publishResults(const QByteArray& document) override;
     QString statusText() const override;
     bool reached() const override;
+    qint64 lastSequence() const override;
 
     static void onConnect(mosquitto* handle, void* self, int code);
     static void onDisconnect(mosquitto* handle, void* self, int code);

@@ -24,8 +24,11 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${KRONALT_HOMEPAGE}")
 # out for, and the C library's translations, which give the system's error texts in
 # German.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The broker's client library and the secret store's are named as well, although
+# dpkg-shlibdeps finds them: the publication must not go missing when they are later
+# loaded at first use instead of linked.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "qt6-qpa-plugins, libqt6sql6-sqlite, qt6-translations-l10n, fonts-liberation, fonts-liberation2, libc-l10n, libqt6httpserver6, libqt6websockets6, libqrencode4")
+  "qt6-qpa-plugins, libqt6sql6-sqlite, qt6-translations-l10n, fonts-liberation, fonts-liberation2, libc-l10n, libqt6httpserver6, libqt6websockets6, libqrencode4, libmosquitto1, libsecret-1-0")
 # Exported documents and links are opened in the desktop's default application. The
 # error texts reach the translations through a German locale; without one the
 # program's own German table stands in.

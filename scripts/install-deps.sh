@@ -12,6 +12,7 @@ build_packages=(
   libxlsxwriter-dev libzip-dev
   libqt6sql6-sqlite
   qt6-httpserver-dev qt6-websockets-dev libqrencode-dev
+  libmosquitto-dev libsecret-1-dev
   fonts-liberation fonts-liberation2
   qt6-translations-l10n
   libc-l10n locales
@@ -26,6 +27,7 @@ test_packages=(
   python3-openpyxl poppler-utils
   sqlite3
   chromium
+  mosquitto mosquitto-clients
 )
 
 packages=("${build_packages[@]}")

@@ -41,7 +41,7 @@ public:
 // where the program's own message is made.
 inline QByteArray NumberedLine(qint64 sequence, const QString& line) {
     return QJsonDocument(
-               QJsonObject{{QStringLiteral("seq"), sequence}, {QStringLiteral("line"), line}})
+               QJsonObject{{QStringLiteral("seq"), sequence}, {QStringLiteral("text"), line}})
         .toJson(QJsonDocument::Compact);
 }
 
@@ -62,7 +62,7 @@ inline std::optional<QStringList> LinesOnceInOrder(const std::vector<ReceivedMes
         if (sequence != last + 1)
             return std::nullopt;
         last = sequence;
-        lines.append(object.value(QStringLiteral("line")).toString());
+        lines.append(object.value(QStringLiteral("text")).toString());
     }
     return lines;
 }

@@ -53,14 +53,16 @@ TEST(ProgramKillTest, EveryLineOnceAndInOrderAcrossKillsOfThePublishingProgram) 
         ASSERT_TRUE(away.publish(NumberedTexts(QStringLiteral("Zeile "), 1, 3)));
     }
     ASSERT_TRUE(broker.start()) << broker.failure().toStdString();
-    TestSubscriber subscriber(broker.port(), QString::fromUtf8(protocolTopic), QStringLiteral("tafel"));
+    TestSubscriber subscriber(broker.port(), QString::fromUtf8(protocolTopic),
+                              QStringLiteral("tafel"));
     ASSERT_TRUE(Eventually([&] { return subscriber.subscribed(); }));
     const auto receivedAll = [&](int last) {
         return Eventually([&] {
-            const auto lines = LinesOnceInOrder(subscriber.received(), protocolTopic);
-            return !lines || lines->size() >= last;
-        }) && LinesOnceInOrder(subscriber.received(), protocolTopic) ==
-                  NumberedTexts(QStringLiteral("Zeile "), 1, last);
+                   const auto lines = LinesOnceInOrder(subscriber.received(), protocolTopic);
+                   return !lines || lines->size() >= last;
+               }) &&
+               LinesOnceInOrder(subscriber.received(), protocolTopic) ==
+                   NumberedTexts(QStringLiteral("Zeile "), 1, last);
     };
     {
         Driver back(outbox.path(), url);

@@ -1,0 +1,85 @@
+#include "app/BrokerLink.h"
+
+#include "broker/BrokerPublication.h"
+#include "live/LiveJson.h"
+#include "platform/TickCounter.h"
+#include "settings/Settings.h"
+#include "timing/RunModel.h"
+
+#include <QLabel>
+#include <QTimer>
+
+namespace {
+
+// A burst of changes (a loaded file, a run's lines) makes one snapshot.
+constexpr int snapshotDelayMs = 200;
+
+LiveClock ClockOf(const RunModel& run, std::uint32_t now, int acc) {
+    LiveClock clock;
+    clock.tick = now;
+    clock.fractionDigits = acc >= 0 && acc <= 2 ? acc : 2;
+    switch (run.state()) {
+    case RunState::Ready:
+        clock.state = LiveRunState::Ready;
+        break;
+    case RunState::Running:
+        clock.state = LiveRunState::Running;
+        clock.runTime = run.runTime(now);
+        break;
+    case RunState::Stopped:
+        clock.state = LiveRunState::Stopped;
+        clock.runTime = run.stoppedRunTime();
+        break;
+    }
+    return clock;
+}
+
+} // namespace
+
+BrokerLink::BrokerLink(std::unique_ptr<BrokerPublication> publication, const RunModel& run,
+                       const TickCounter& ticks, const Settings& settings,
+                       std::function<QStringList()> protocolLines, QLabel& status, QObject* parent)
+    : QObject(parent), publication_(std::move(publication)), run_(run), ticks_(ticks),
+      settings_(settings), protocolLines_(std::move(protocolLines)), status_(status),
+      snapshotDue_(new QTimer(this)) {
+    snapshotDue_->setSingleShot(true);
+    snapshotDue_->setInterval(snapshotDelayMs);
+    connect(snapshotDue_, &QTimer::timeout, this, &BrokerLink::publishSnapshot);
+    connect(publication_.get(), &BrokerPublication::statusChanged, this, &BrokerLink::showStatus);
+    showStatus();
+    publishSnapshot();
+}
+
+BrokerLink::~BrokerLink() {
+    status_.hide();
+}
+
+void BrokerLink::lineWritten(const QString& line) {
+    publication_->publishLine(line);
+}
+
+void BrokerLink::protocolChanged() {
+    if (!snapshotDue_->isActive())
+        snapshotDue_->start();
+}
+
+void BrokerLink::publishSnapshot() {
+    const std::uint32_t now = ticks_.now();
+    const LiveSnapshot snapshot =
+        BuildLiveSnapshot(ClockOf(run_, now, settings_.Acc), protocolLines_());
+    publication_->publishResults(LiveSnapshotMessage(
+        snapshot, static_cast<LiveSequence>(publication_->lastSequence()), now));
+}
+
+// Red while the broker is not reached: the race is not getting out.
+void BrokerLink::showStatus() {
+    const bool reached = publication_->reached();
+    status_.setText(publication_->statusText());
+    QPalette palette = status_.parentWidget() ? status_.parentWidget()->palette() : QPalette();
+    if (!reached) {
+        palette.setColor(QPalette::Window, Qt::red);
+        palette.setColor(QPalette::WindowText, Qt::white);
+    }
+    status_.setPalette(palette);
+    status_.setVisible(true);
+}

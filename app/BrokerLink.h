@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class BrokerPublication;
+class QLabel;
+class QTimer;
+class RunModel;
+class TickCounter;
+struct Settings;
+
+// The race published through an MQTT broker once the settings name one: every line
+// the run writes, numbered, and after each burst of protocol changes the live snapshot
+// (clock, run on course, last finishers, results), which the broker keeps for every
+// subscriber to come. The status line below the protocol says whether the broker is
+// reached and, while it is not, why and how many messages wait on disk.
+class BrokerLink final : public QObject {
+    Q_OBJECT
+public:
+    BrokerLink(std::unique_ptr<BrokerPublication> publication, const RunModel& run,
+               const TickCounter& ticks, const Settings& settings,
+               std::function<QStringList()> protocolLines, QLabel& status,
+               QObject* parent = nullptr);
+    ~BrokerLink() override;
+
+    void lineWritten(const QString& line);
+    // The protocol changed: a snapshot follows once the burst is over.
+    void protocolChanged();
+    BrokerPublication& publication() { return *publication_; }
+
+private:
+    void publishSnapshot();
+    void showStatus();
+
+    const std::unique_ptr<BrokerPublication> publication_;
+    const RunModel& run_;
+    const TickCounter& ticks_;
+    const Settings& settings_;
+    const std::function<QStringList()> protocolLines_;
+    QLabel& status_;
+    QTimer* const snapshotDue_;
+};
