@@ -11,13 +11,25 @@ CommandLine::CommandLine(QString executableName)
       importOption_(QStringLiteral("import"),
                     QStringLiteral("Liest die Startliste DATEI (CSV oder .xlsx) in die "
                                    "Renndatei (neu angelegt, wenn es sie nicht gibt) und endet."),
-                    QStringLiteral("DATEI")) {
+                    QStringLiteral("DATEI")),
+      boardOption_(QStringLiteral("board"),
+                   QStringLiteral("Zeigt als Ergebnistafel das Rennen, das ein anderer "
+                                  "Kronalt über den MQTT-Broker veröffentlicht, etwa "
+                                  "mqtt://rechner:1883/rennen."),
+                   QStringLiteral("adresse")) {
     // Qt's single-dash words (-reverse, -stylesheet) must not read as bundled short
     // options, or the "v" of -reverse would ask for the version.
     parser_.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser_.addOption(helpOption_);
     parser_.addOption(versionOption_);
     parser_.addOption(importOption_);
+    parser_.addOption(boardOption_);
+}
+
+std::optional<QString> CommandLine::boardAddress() const {
+    if (!parser_.isSet(boardOption_))
+        return std::nullopt;
+    return parser_.value(boardOption_);
 }
 
 std::optional<CommandLine::Import> CommandLine::importBeforeStart(const QStringList& arguments) {
@@ -66,6 +78,7 @@ QString CommandLine::helpText() const {
                 .arg(names.constFirst(), names.constLast().leftJustified(8), option->description());
     }
     text += QStringLiteral("  --import DATEI  %1\n").arg(importOption_.description());
+    text += QStringLiteral("  --board <adresse>\n      %1\n").arg(boardOption_.description());
     text += QStringLiteral(
         "\nDazu gelten die üblichen Optionen von Qt, etwa -platform offscreen,\n"
         "-style fusion oder -reverse. Das Handbuch öffnet sich im Programm mit F1.\n");

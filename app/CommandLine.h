@@ -35,6 +35,10 @@ public:
     // empty when nothing is. One word left over is the race file to open.
     QString warningAfterQt(const QStringList& remainingArguments);
 
+    // The broker's address after --board, once the arguments are parsed: the program
+    // is then a results board; nullopt otherwise.
+    std::optional<QString> boardAddress() const;
+
     QString helpText() const;
     static QString versionText();
 
@@ -45,4 +49,5 @@ private:
     QCommandLineOption versionOption_;
     QCommandLineOption importOption_;
     QString raceFile_;
+    QCommandLineOption boardOption_;
 };

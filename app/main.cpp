@@ -3,6 +3,7 @@
 #include "app/InstanceActivation.h"
 #include "app/KronaltApplication.h"
 #include "app/RaceCommands.h"
+#include "app/ResultsBoard.h"
 #include "app/SingleInstance.h"
 #include "app/StartListImportCommand.h"
 #include "app/SystemPlatform.h"
@@ -52,6 +53,8 @@ int main(int argc, char** argv) {
     if (const QString warning = commandLine.warningAfterQt(app.arguments()); !warning.isEmpty())
         std::fputs(warning.toLocal8Bit().constData(), stderr);
     SystemPlatform system;
+    if (const std::optional<QString> board = commandLine.boardAddress())
+        return RunResultsBoard(*board, system.platform());
     const ApplicationLocation& location = system.platform().location;
     bool otherInFront = false;
     const auto backupLock = LockBackupFileOrTell(location, &otherInFront);

@@ -11,10 +11,12 @@ void MosquittoDeleter::operator()(mosquitto* handle) const {
 
 MosquittoHandle NewMosquitto(const BrokerAddress& address, const QString& caFile,
                              const std::optional<QString>& password, void* owner,
-                             BrokerFailure& failure) {
+                             BrokerFailure& failure, const QString& keptSessionId) {
     static std::once_flag initialised;
     std::call_once(initialised, [] { mosquitto_lib_init(); });
-    MosquittoHandle handle(mosquitto_new(nullptr, true, owner));
+    const QByteArray id = keptSessionId.toUtf8();
+    MosquittoHandle handle(
+        mosquitto_new(id.isEmpty() ? nullptr : id.constData(), id.isEmpty(), owner));
     if (!handle) {
         failure = {BrokerState::Misconfigured, QStringLiteral("kein Speicher")};
         return nullptr;

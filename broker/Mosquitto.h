@@ -23,12 +23,13 @@ struct BrokerFailure {
     QString detail;
 };
 
-// A handle set up for `address`: clean session, login, TLS with the CA file. The
-// library is initialised once on first use. Nullopt and the failure when the TLS
-// settings are refused (a CA file that cannot be read).
+// A handle set up for `address`: login, TLS with the CA file; a clean session unless
+// a client id is given, whose session the broker keeps. The library is initialised
+// once on first use. Null and the failure when the TLS settings are refused (a CA
+// file that cannot be read).
 MosquittoHandle NewMosquitto(const BrokerAddress& address, const QString& caFile,
                              const std::optional<QString>& password, void* owner,
-                             BrokerFailure& failure);
+                             BrokerFailure& failure, const QString& keptSessionId = {});
 
 // What a connection error of the library means for the operator. `acknowledged` tells
 // whether the broker had accepted the connection, which tells a TLS failure (the

@@ -38,6 +38,30 @@ TEST(CommandLine, AnswersHelpAndVersionAndLeavesQtOptionsAlone) {
     EXPECT_TRUE(help.startsWith(QStringLiteral("Aufruf: kronalt [Optionen] [RENNDATEI]\n")));
     EXPECT_TRUE(help.contains(QStringLiteral("--import DATEI")));
     EXPECT_TRUE(help.contains(QStringLiteral("--version")));
+    EXPECT_TRUE(help.contains(QStringLiteral("--board <adresse>")));
+}
+
+TEST(CommandLine, ABrokerAddressMakesTheProgramAResultsBoard) {
+    struct Case {
+        QStringList options;
+        std::optional<QString> board;
+    };
+    const Case cases[] = {
+        {{}, std::nullopt},
+        {{"--board", "mqtt://rechner:1883/rennen"}, QStringLiteral("mqtt://rechner:1883/rennen")},
+        {{"--board=mqtt://rechner/rennen"}, QStringLiteral("mqtt://rechner/rennen")},
+        {{"-platform", "offscreen", "-board", "mqtt://r/x"}, QStringLiteral("mqtt://r/x")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options.join(QLatin1Char(' ')).toStdString());
+        CommandLine commandLine(QStringLiteral("kronalt"));
+        EXPECT_EQ(commandLine.answerBeforeStart(QStringList{QStringLiteral("kronalt")} + c.options),
+                  std::nullopt);
+        EXPECT_EQ(commandLine.boardAddress(), c.board);
+        EXPECT_EQ(commandLine.warningAfterQt(QStringList{QStringLiteral("kronalt")} + c.options)
+                      .contains(QStringLiteral("board")),
+                  false);
+    }
 }
 
 TEST(CommandLine, NamesWhatQtLeftOverWithoutStopping) {

@@ -1,0 +1,144 @@
+#include "app/ResultsBoard.h"
+
+#include "broker/BrokerSubscription.h"
+#include "display/ScoreboardWindow.h"
+#include "platform/ApplicationLocation.h"
+#include "platform/Platform.h"
+#include "platform/TickCounter.h"
+#include "settings/Settings.h"
+#include "settings/SettingsStore.h"
+#include "timing/DisplayLayout.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSysInfo>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// The running time on the audience display, as often as the main display's clock.
+constexpr int clockIntervalMs = 10;
+
+std::optional<BoardEntrant> boardEntrant(const std::optional<LiveEntrant>& entrant) {
+    if (!entrant)
+        return std::nullopt;
+    return BoardEntrant{.number = entrant->number, .name = entrant->name};
+}
+
+} // namespace
+
+ResultsBoard::ResultsBoard(std::unique_ptr<BrokerSubscription> subscription,
+                           const TickCounter& ticks, QWidget* parent)
+    : QWidget(parent), subscription_(std::move(subscription)), ticks_(ticks),
+      status_(new QLabel(this)), table_(new QTableView(this)), protocol_(new QPlainTextEdit(this)),
+      clock_(new QTimer(this)) {
+    setWindowTitle(QStringLiteral("Kronalt – Ergebnistafel"));
+    status_->setTextFormat(Qt::PlainText);
+    status_->setWordWrap(true);
+    status_->setAutoFillBackground(true);
+    table_->setModel(&results_);
+    table_->verticalHeader()->hide();
+    table_->horizontalHeader()->setStretchLastSection(true);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    protocol_->setReadOnly(true);
+    protocol_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    protocol_->setMaximumBlockCount(100000);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(status_);
+    layout->addWidget(table_, 3);
+    layout->addWidget(protocol_, 1);
+    resize(800, 600);
+
+    auto* showBoard = new QAction(QStringLiteral("Anzeigetafel"), this);
+    showBoard->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    connect(showBoard, &QAction::triggered, this, &ResultsBoard::showScoreboard);
+    addAction(showBoard);
+
+    scoreboardModel_.setColors(DisplayColorsOf(Settings{}));
+    clock_->setInterval(clockIntervalMs);
+    clock_->setTimerType(Qt::PreciseTimer);
+    connect(clock_, &QTimer::timeout, this, &ResultsBoard::tick);
+    connect(subscription_.get(), &BrokerSubscription::statusChanged, this,
+            &ResultsBoard::showStatus);
+    connect(subscription_.get(), &BrokerSubscription::lineArrived, this,
+            &ResultsBoard::lineArrived);
+    connect(subscription_.get(), &BrokerSubscription::snapshotArrived, this,
+            &ResultsBoard::snapshotArrived);
+    showStatus();
+}
+
+ResultsBoard::~ResultsBoard() {
+    scoreboardModel_.setListener({});
+}
+
+void ResultsBoard::showScoreboard() {
+    if (!scoreboard_) {
+        scoreboard_ = std::make_unique<ScoreboardWindow>(scoreboardModel_);
+        scoreboardModel_.setListener([window = scoreboard_.get()](ScoreboardModel::Change change) {
+            window->modelChanged(change);
+        });
+    }
+    scoreboard_->showOn(nullptr);
+}
+
+void ResultsBoard::lineArrived(const QByteArray& message) {
+    if (feed_.takeLine(message))
+        protocol_->appendPlainText(feed_.lines().constLast());
+}
+
+void ResultsBoard::snapshotArrived(const QByteArray& message) {
+    if (!feed_.takeSnapshot(message, ticks_.now()))
+        return;
+    const LiveSnapshot& snapshot = feed_.snapshot();
+    results_.setSnapshot(snapshot);
+    scoreboardModel_.setResolution(snapshot.clock.fractionDigits);
+    scoreboardModel_.setOnCourse(boardEntrant(snapshot.onCourse));
+    if (snapshot.lastFinishers.empty()) {
+        scoreboardModel_.setLastFinisher(std::nullopt);
+    } else {
+        const LiveFinisher& last = snapshot.lastFinishers.front();
+        scoreboardModel_.setLastFinisher(BoardFinisher{.entrant = *boardEntrant(last.entrant),
+                                                       .time = last.time,
+                                                       .rank = last.rank,
+                                                       .categoryRank = {}});
+    }
+    tick();
+    if (snapshot.clock.state == LiveRunState::Running)
+        clock_->start();
+    else
+        clock_->stop();
+}
+
+void ResultsBoard::tick() {
+    scoreboardModel_.showTime(feed_.snapshot().clock.runTimeAt(ticks_.now()));
+}
+
+void ResultsBoard::showStatus() {
+    status_->setText(subscription_->statusText());
+    QPalette palette = this->palette();
+    if (!subscription_->reached()) {
+        palette.setColor(QPalette::Window, Qt::red);
+        palette.setColor(QPalette::WindowText, Qt::white);
+    }
+    status_->setPalette(palette);
+}
+
+int RunResultsBoard(const QString& address, const Platform& platform) {
+    Settings settings;
+    LoadSettings(platform.registry, SettingsKeyPath(platform.location.baseName()), settings);
+    ResultsBoard board(
+        CreateBrokerSubscription(BrokerSubscriptionSetup{
+            .address = address,
+            .caFile = settings.MqttCaFile,
+            .sessionId = QStringLiteral("kronalt-tafel-%1-%2")
+                             .arg(QSysInfo::machineHostName(), QString::number(qHash(address))),
+            .secrets = nullptr}),
+        platform.tickCounter);
+    board.show();
+    return QApplication::exec();
+}

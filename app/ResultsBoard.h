@@ -1,0 +1,61 @@
+#pragma once
+
+#include "broker/BoardFeed.h"
+#include "broker/BoardResultsModel.h"
+#include "display/ScoreboardModel.h"
+
+#include <QWidget>
+#include <memory>
+
+class BrokerSubscription;
+class QLabel;
+class QPlainTextEdit;
+class QTableView;
+class QTimer;
+class ScoreboardWindow;
+class TickCounter;
+struct Platform;
+
+// The results board: a second instance of the program on another PC, reading the
+// race from the broker. It shows the results list, the protocol as it came and, on
+// Ctrl+T, the audience display; it gives no command, keeps no backup and locks no
+// file.
+class ResultsBoard final : public QWidget {
+    Q_OBJECT
+public:
+    ResultsBoard(std::unique_ptr<BrokerSubscription> subscription, const TickCounter& ticks,
+                 QWidget* parent = nullptr);
+    ~ResultsBoard() override;
+
+    const BoardFeed& feed() const { return feed_; }
+    const BoardResultsModel& results() const { return results_; }
+    QTableView& table() const { return *table_; }
+    QPlainTextEdit& protocol() const { return *protocol_; }
+    QLabel& status() const { return *status_; }
+    const ScoreboardModel& scoreboardModel() const { return scoreboardModel_; }
+    // Opens the audience display, or brings it to the front.
+    void showScoreboard();
+    ScoreboardWindow* scoreboard() const { return scoreboard_.get(); }
+
+private:
+    void lineArrived(const QByteArray& message);
+    void snapshotArrived(const QByteArray& message);
+    void showStatus();
+    void tick();
+
+    const std::unique_ptr<BrokerSubscription> subscription_;
+    const TickCounter& ticks_;
+    BoardFeed feed_;
+    BoardResultsModel results_;
+    ScoreboardModel scoreboardModel_;
+    QLabel* const status_;
+    QTableView* const table_;
+    QPlainTextEdit* const protocol_;
+    QTimer* const clock_;
+    std::unique_ptr<ScoreboardWindow> scoreboard_;
+};
+
+// The program as a results board for the race at the broker's `address`: the CA file
+// comes from the settings, the session the broker keeps is this PC's for that race.
+// Returns the event loop's result.
+int RunResultsBoard(const QString& address, const Platform& platform);
