@@ -36,16 +36,19 @@ LiveClock ClockOf(const RunModel& run, std::uint32_t now, int acc) {
 
 } // namespace
 
-BrokerLink::BrokerLink(std::unique_ptr<BrokerPublication> publication, const RunModel& run,
-                       const TickCounter& ticks, const Settings& settings,
+BrokerLink::BrokerLink(const PublicationFactory& create, BrokerPublicationSetup setup,
+                       const RunModel& run, const TickCounter& ticks, const Settings& settings,
                        std::function<QStringList()> protocolLines, QLabel& status, QObject* parent)
-    : QObject(parent), publication_(std::move(publication)), run_(run), ticks_(ticks),
-      settings_(settings), protocolLines_(std::move(protocolLines)), status_(status),
-      snapshotDue_(new QTimer(this)) {
+    : QObject(parent), run_(run), ticks_(ticks), settings_(settings),
+      protocolLines_(std::move(protocolLines)), status_(status), snapshotDue_(new QTimer(this)) {
     snapshotDue_->setSingleShot(true);
     snapshotDue_->setInterval(snapshotDelayMs);
     connect(snapshotDue_, &QTimer::timeout, this, &BrokerLink::publishSnapshot);
-    connect(publication_.get(), &BrokerPublication::statusChanged, this, &BrokerLink::showStatus);
+    // Told on the client's thread too: shown on this one.
+    setup.statusChanged = [this] {
+        QMetaObject::invokeMethod(this, &BrokerLink::showStatus, Qt::QueuedConnection);
+    };
+    publication_ = create(setup);
     showStatus();
     publishSnapshot();
 }

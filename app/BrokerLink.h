@@ -1,11 +1,12 @@
 #pragma once
 
+#include "broker/BrokerPublication.h"
+
 #include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
 
-class BrokerPublication;
 class QLabel;
 class QTimer;
 class RunModel;
@@ -20,7 +21,11 @@ struct Settings;
 class BrokerLink final : public QObject {
     Q_OBJECT
 public:
-    BrokerLink(std::unique_ptr<BrokerPublication> publication, const RunModel& run,
+    using PublicationFactory =
+        std::function<std::unique_ptr<BrokerPublication>(const BrokerPublicationSetup& setup)>;
+
+    // The publication is made by `create` from the setup, which the link completes.
+    BrokerLink(const PublicationFactory& create, BrokerPublicationSetup setup, const RunModel& run,
                const TickCounter& ticks, const Settings& settings,
                std::function<QStringList()> protocolLines, QLabel& status,
                QObject* parent = nullptr);
@@ -35,7 +40,7 @@ private:
     void publishSnapshot();
     void showStatus();
 
-    const std::unique_ptr<BrokerPublication> publication_;
+    std::unique_ptr<BrokerPublication> publication_;
     const RunModel& run_;
     const TickCounter& ticks_;
     const Settings& settings_;

@@ -1,8 +1,9 @@
 #include "app/ResultsBoard.h"
 
-#include "broker/BrokerSubscription.h"
+#include "broker/BrokerModule.h"
 #include "display/ScoreboardWindow.h"
 #include "platform/ApplicationLocation.h"
+#include "platform/FeatureModule.h"
 #include "platform/Platform.h"
 #include "platform/TickCounter.h"
 #include "settings/Settings.h"
@@ -32,11 +33,10 @@ std::optional<BoardEntrant> boardEntrant(const std::optional<LiveEntrant>& entra
 
 } // namespace
 
-ResultsBoard::ResultsBoard(std::unique_ptr<BrokerSubscription> subscription,
+ResultsBoard::ResultsBoard(const SubscriptionFactory& create, BrokerSubscriptionSetup setup,
                            const TickCounter& ticks, QWidget* parent)
-    : QWidget(parent), subscription_(std::move(subscription)), ticks_(ticks),
-      status_(new QLabel(this)), table_(new QTableView(this)), protocol_(new QPlainTextEdit(this)),
-      clock_(new QTimer(this)) {
+    : QWidget(parent), ticks_(ticks), status_(new QLabel(this)), table_(new QTableView(this)),
+      protocol_(new QPlainTextEdit(this)), clock_(new QTimer(this)) {
     setWindowTitle(QStringLiteral("Kronalt – Ergebnistafel"));
     status_->setTextFormat(Qt::PlainText);
     status_->setWordWrap(true);
@@ -63,16 +63,24 @@ ResultsBoard::ResultsBoard(std::unique_ptr<BrokerSubscription> subscription,
     clock_->setInterval(clockIntervalMs);
     clock_->setTimerType(Qt::PreciseTimer);
     connect(clock_, &QTimer::timeout, this, &ResultsBoard::tick);
-    connect(subscription_.get(), &BrokerSubscription::statusChanged, this,
-            &ResultsBoard::showStatus);
-    connect(subscription_.get(), &BrokerSubscription::lineArrived, this,
-            &ResultsBoard::lineArrived);
-    connect(subscription_.get(), &BrokerSubscription::snapshotArrived, this,
-            &ResultsBoard::snapshotArrived);
+    // Told on the client's thread: taken on this one.
+    setup.statusChanged = [this] {
+        QMetaObject::invokeMethod(this, &ResultsBoard::showStatus, Qt::QueuedConnection);
+    };
+    setup.lineArrived = [this](const QByteArray& message) {
+        QMetaObject::invokeMethod(
+            this, [this, message] { lineArrived(message); }, Qt::QueuedConnection);
+    };
+    setup.snapshotArrived = [this](const QByteArray& message) {
+        QMetaObject::invokeMethod(
+            this, [this, message] { snapshotArrived(message); }, Qt::QueuedConnection);
+    };
+    subscription_ = create(setup);
     showStatus();
 }
 
 ResultsBoard::~ResultsBoard() {
+    subscription_.reset();
     scoreboardModel_.setListener({});
 }
 
@@ -131,13 +139,21 @@ void ResultsBoard::showStatus() {
 int RunResultsBoard(const QString& address, const Platform& platform) {
     Settings settings;
     LoadSettings(platform.registry, SettingsKeyPath(platform.location.baseName()), settings);
+    FeatureModule module(QString::fromLatin1(BrokerModule::name),
+                         platform.location.executablePath());
     ResultsBoard board(
-        CreateBrokerSubscription(BrokerSubscriptionSetup{
+        [&module](const BrokerSubscriptionSetup& setup) {
+            return BrokerModule::LoadSubscription(module, setup);
+        },
+        BrokerSubscriptionSetup{
             .address = address,
             .caFile = settings.MqttCaFile,
             .sessionId = QStringLiteral("kronalt-tafel-%1-%2")
                              .arg(QSysInfo::machineHostName(), QString::number(qHash(address))),
-            .secrets = nullptr}),
+            .secrets = nullptr,
+            .statusChanged = {},
+            .lineArrived = {},
+            .snapshotArrived = {}},
         platform.tickCounter);
     board.show();
     return QApplication::exec();

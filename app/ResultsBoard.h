@@ -2,12 +2,12 @@
 
 #include "broker/BoardFeed.h"
 #include "broker/BoardResultsModel.h"
+#include "broker/BrokerSubscription.h"
 #include "display/ScoreboardModel.h"
 
 #include <QWidget>
 #include <memory>
 
-class BrokerSubscription;
 class QLabel;
 class QPlainTextEdit;
 class QTableView;
@@ -23,8 +23,12 @@ struct Platform;
 class ResultsBoard final : public QWidget {
     Q_OBJECT
 public:
-    ResultsBoard(std::unique_ptr<BrokerSubscription> subscription, const TickCounter& ticks,
-                 QWidget* parent = nullptr);
+    using SubscriptionFactory =
+        std::function<std::unique_ptr<BrokerSubscription>(const BrokerSubscriptionSetup& setup)>;
+
+    // The subscription is made by `create` from the setup, which the board completes.
+    ResultsBoard(const SubscriptionFactory& create, BrokerSubscriptionSetup setup,
+                 const TickCounter& ticks, QWidget* parent = nullptr);
     ~ResultsBoard() override;
 
     const BoardFeed& feed() const { return feed_; }
@@ -43,7 +47,6 @@ private:
     void showStatus();
     void tick();
 
-    const std::unique_ptr<BrokerSubscription> subscription_;
     const TickCounter& ticks_;
     BoardFeed feed_;
     BoardResultsModel results_;
@@ -53,6 +56,8 @@ private:
     QPlainTextEdit* const protocol_;
     QTimer* const clock_;
     std::unique_ptr<ScoreboardWindow> scoreboard_;
+    // Before the subscription: built last, ended first, it calls no one afterwards.
+    std::unique_ptr<BrokerSubscription> subscription_;
 };
 
 // The program as a results board for the race at the broker's `address`: the CA file

@@ -9,7 +9,7 @@
 #include "app/RaceCommands.h"
 #include "app/SettingsCommand.h"
 #include "app/TFDlgYesNo.h"
-#include "broker/BrokerPublication.h"
+#include "broker/BrokerModule.h"
 #include "comms/DeadTimeLock.h"
 #include "comms/LightBarrier.h"
 #include "comms/ProbePorts.h"
@@ -24,6 +24,7 @@
 #include "live/LiveJson.h"
 #include "platform/ApplicationLocation.h"
 #include "platform/Errors.h"
+#include "platform/FeatureModule.h"
 #include "platform/HelpViewer.h"
 #include "platform/Registry.h"
 #include "platform/Shell.h"
@@ -321,18 +322,23 @@ void TFormMain::FormCreate() {
 void TFormMain::startBrokerPublication() {
     if (settings_.MqttBroker.trimmed().isEmpty())
         return;
-    auto publication = CreateBrokerPublication(BrokerPublicationSetup{
-        .address = settings_.MqttBroker,
-        .caFile = settings_.MqttCaFile,
-        .outboxFolder = platform_.location.dataFolder(),
-        .lineMessage =
-            [](qint64 seq, const QString& line) {
-                return ProtocolLineMessage(static_cast<LiveSequence>(seq), line);
-            },
-        .secrets = nullptr});
+    brokerModule_ = std::make_unique<FeatureModule>(QString::fromLatin1(BrokerModule::name),
+                                                    platform_.location.executablePath());
+    const auto lineMessage = [](qint64 seq, const QString& line) {
+        return ProtocolLineMessage(static_cast<LiveSequence>(seq), line);
+    };
     brokerLink_ = std::make_unique<BrokerLink>(
-        std::move(publication), run_->model(), platform_.tickCounter, settings_,
-        [this] { return protocol_->lines(); }, *ui_.LabelBroker);
+        [module = brokerModule_.get()](const BrokerPublicationSetup& setup) {
+            return BrokerModule::LoadPublication(*module, setup);
+        },
+        BrokerPublicationSetup{.address = settings_.MqttBroker,
+                               .caFile = settings_.MqttCaFile,
+                               .outboxFolder = platform_.location.dataFolder(),
+                               .lineMessage = lineMessage,
+                               .secrets = nullptr,
+                               .statusChanged = {}},
+        run_->model(), platform_.tickCounter, settings_, [this] { return protocol_->lines(); },
+        *ui_.LabelBroker);
     runProtocol_->setLineListener(
         [link = brokerLink_.get()](const QString& line) { link->lineWritten(line); });
     connect(ui_.Memo1->document(), &QTextDocument::contentsChanged, brokerLink_.get(),

@@ -12,6 +12,7 @@
 #include <memory>
 
 class BrokerLink;
+class FeatureModule;
 class DeadTimeLock;
 class LightBarrier;
 class PaneRunProtocol;
@@ -162,6 +163,8 @@ private:
     std::unique_ptr<ResultsWindow> resultsWindow_;
     // Follows the display and the protocol pane: built after both, so it goes first.
     std::unique_ptr<Scoreboard> scoreboard_;
+    // The broker's client, loaded when publication is first switched on.
+    std::unique_ptr<FeatureModule> brokerModule_;
     // Reads the pane and the run: built after them, so it goes first.
     std::unique_ptr<BrokerLink> brokerLink_;
     // The screen the audience display was last put on, by its name.

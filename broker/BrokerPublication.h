@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -22,15 +21,20 @@ struct BrokerPublicationSetup {
     LineMessageMaker lineMessage;
     // Null for the desktop's.
     std::shared_ptr<SecretStore> secrets;
+    // Told when statusText() or reached() changed, on any thread.
+    std::function<void()> statusChanged;
 };
 
 // The race published through an MQTT broker: each protocol line once, in order, and
 // the latest results. It never makes its caller wait: the broker is served on a
 // thread of its own, and what it has not acknowledged waits on disk.
-class BrokerPublication : public QObject {
-    Q_OBJECT
+// Plain C++, no QObject: the client lives in a module of its own (BrokerModule.h).
+class BrokerPublication {
 public:
-    using QObject::QObject;
+    BrokerPublication() = default;
+    BrokerPublication(const BrokerPublication&) = delete;
+    BrokerPublication& operator=(const BrokerPublication&) = delete;
+    virtual ~BrokerPublication() = default;
 
     virtual void publishLine(const QString& line) = 0;
     // The results document, kept by the broker for subscribers to come; only the
@@ -43,11 +47,9 @@ public:
     // The number of the last line handed over (0 before the first), for the snapshot
     // that includes it.
     virtual qint64 lastSequence() const = 0;
-
-signals:
-    // Queued to the thread that created the publication.
-    void statusChanged();
 };
 
-// The one way in: the library behind it is linked only by whoever calls this.
+// Made by the broker's module (BrokerModule.h), which links the client library.
 std::unique_ptr<BrokerPublication> CreateBrokerPublication(BrokerPublicationSetup setup);
+// What publishes nothing and says why in the status line.
+std::unique_ptr<BrokerPublication> CreateUnusablePublication(QString why);

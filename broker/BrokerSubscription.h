@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QByteArray>
-#include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class SecretStore;
@@ -16,23 +16,26 @@ struct BrokerSubscriptionSetup {
     QString sessionId;
     // Null for the desktop's.
     std::shared_ptr<SecretStore> secrets;
+    // Told on the client's thread.
+    std::function<void()> statusChanged;
+    std::function<void(const QByteArray& message)> lineArrived;
+    std::function<void(const QByteArray& message)> snapshotArrived;
 };
 
 // A race read from the broker: the protocol's lines and the newest snapshot, as they
-// come (a line may come twice; its number tells). Served on a thread of its own; the
-// signals are queued to the thread that created it.
-class BrokerSubscription : public QObject {
-    Q_OBJECT
+// come (a line may come twice; its number tells), through the setup's functions,
+// called on a thread of its own.
+class BrokerSubscription {
 public:
-    using QObject::QObject;
+    BrokerSubscription() = default;
+    BrokerSubscription(const BrokerSubscription&) = delete;
+    BrokerSubscription& operator=(const BrokerSubscription&) = delete;
+    virtual ~BrokerSubscription() = default;
 
     virtual QString statusText() const = 0;
     virtual bool reached() const = 0;
-
-signals:
-    void statusChanged();
-    void lineArrived(const QByteArray& message);
-    void snapshotArrived(const QByteArray& message);
 };
 
+// Made by the broker's module (BrokerModule.h).
 std::unique_ptr<BrokerSubscription> CreateBrokerSubscription(BrokerSubscriptionSetup setup);
+std::unique_ptr<BrokerSubscription> CreateUnusableSubscription(QString why);

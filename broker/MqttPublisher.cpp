@@ -61,7 +61,7 @@ void MqttPublisher::publishLine(const QString& line) {
     }
     wake_.notify_all();
     if (away) // the count of waiting messages changed
-        emit statusChanged();
+        notify();
 }
 
 void MqttPublisher::publishResults(const QByteArray& document) {
@@ -99,7 +99,12 @@ void MqttPublisher::report(BrokerState state, const QString& detail) {
         state_ = state;
         detail_ = detail;
     }
-    QMetaObject::invokeMethod(this, &BrokerPublication::statusChanged, Qt::QueuedConnection);
+    notify();
+}
+
+void MqttPublisher::notify() const {
+    if (setup_.statusChanged)
+        setup_.statusChanged();
 }
 
 void MqttPublisher::run() {
@@ -269,5 +274,5 @@ void MqttPublisher::outboxFailed(const QString& reason) {
         const std::lock_guard lock(mutex_);
         outboxProblem_ = reason;
     }
-    QMetaObject::invokeMethod(this, &BrokerPublication::statusChanged, Qt::QueuedConnection);
+    notify();
 }

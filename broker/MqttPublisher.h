@@ -41,6 +41,7 @@ private:
     void acknowledged(int messageId);
     void report(BrokerState state, const QString& detail = {});
     void outboxFailed(const QString& reason);
+    void notify() const;
 
     const BrokerAddress address_;
     const BrokerPublicationSetup setup_;

@@ -5,16 +5,17 @@
 #include <mosquitto.h>
 
 MqttSubscriber::MqttSubscriber(BrokerAddress address, BrokerSubscriptionSetup setup)
-    : address_(std::move(address)), protocolTopic_(address_.protocolTopic().toUtf8()),
+    : address_(std::move(address)), setup_(std::move(setup)),
+      protocolTopic_(address_.protocolTopic().toUtf8()),
       resultsTopic_(address_.resultsTopic().toUtf8()) {
     std::optional<QString> password;
     if (!address_.user.isEmpty()) {
         const auto secrets =
-            setup.secrets ? setup.secrets : std::shared_ptr(CreateDesktopSecretStore());
+            setup_.secrets ? setup_.secrets : std::shared_ptr(CreateDesktopSecretStore());
         password = secrets->password(address_.server(), address_.user);
     }
     BrokerFailure failure;
-    handle_ = NewMosquitto(address_, setup.caFile, password, this, failure, setup.sessionId);
+    handle_ = NewMosquitto(address_, setup_.caFile, password, this, failure, setup_.sessionId);
     if (!handle_) {
         report(failure.state, failure.detail);
         return;
@@ -58,7 +59,8 @@ void MqttSubscriber::report(BrokerState state, const QString& detail) {
         state_ = state;
         detail_ = detail;
     }
-    QMetaObject::invokeMethod(this, &BrokerSubscription::statusChanged, Qt::QueuedConnection);
+    if (setup_.statusChanged)
+        setup_.statusChanged();
 }
 
 void MqttSubscriber::onConnect(mosquitto* handle, void* self, int code) {
@@ -91,12 +93,9 @@ void MqttSubscriber::onMessage(mosquitto*, void* self, const mosquitto_message* 
     auto* subscriber = static_cast<MqttSubscriber*>(self);
     const QByteArray topic(message->topic);
     const QByteArray payload(static_cast<const char*>(message->payload), message->payloadlen);
-    if (topic == subscriber->protocolTopic_)
-        QMetaObject::invokeMethod(
-            subscriber, [subscriber, payload] { emit subscriber->lineArrived(payload); },
-            Qt::QueuedConnection);
-    else if (topic == subscriber->resultsTopic_)
-        QMetaObject::invokeMethod(
-            subscriber, [subscriber, payload] { emit subscriber->snapshotArrived(payload); },
-            Qt::QueuedConnection);
+    const BrokerSubscriptionSetup& setup = subscriber->setup_;
+    if (topic == subscriber->protocolTopic_ && setup.lineArrived)
+        setup.lineArrived(payload);
+    else if (topic == subscriber->resultsTopic_ && setup.snapshotArrived)
+        setup.snapshotArrived(payload);
 }

@@ -26,6 +26,7 @@ private:
     void report(BrokerState state, const QString& detail = {});
 
     const BrokerAddress address_;
+    const BrokerSubscriptionSetup setup_;
     const QByteArray protocolTopic_;
     const QByteArray resultsTopic_;
     mutable std::mutex mutex_;

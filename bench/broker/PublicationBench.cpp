@@ -34,7 +34,8 @@ void addLines(benchmark::State& state, bool publish) {
                 [](qint64 seq, const QString& text) {
                     return ProtocolLineMessage(static_cast<LiveSequence>(seq), text);
                 },
-            .secrets = nullptr});
+            .secrets = nullptr,
+            .statusChanged = {}});
         protocol.setLineListener(
             [&publication](const QString& text) { publication->publishLine(text); });
     }

@@ -4,6 +4,7 @@
 #include "broker/TestSubscriber.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
@@ -22,6 +23,13 @@ template <typename Condition> bool Eventually(Condition&& condition, int millise
         QTest::qWait(10);
     }
     return true;
+}
+
+// The broker's module beside the program a test's fake location names, where the
+// program looks for it.
+inline void LinkBrokerModule(const QString& programFolder) {
+    QFile::link(QStringLiteral(KRONALT_BROKER_MODULE),
+                programFolder + QStringLiteral("/libkronalt-broker.so"));
 }
 
 // Stands in for the desktop's secret store.

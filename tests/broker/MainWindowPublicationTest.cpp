@@ -25,6 +25,18 @@ TEST(MainWindowPublication, NothingOfTheBrokerWithoutAnAddress) {
     EXPECT_FALSE(window.ui().LabelBroker->isVisible());
 }
 
+TEST(MainWindowPublication, WithoutItsModuleTheStatusLineSaysSoAndTheRunGoesOn) {
+    FakePlatform fake;
+    fake.registry.setValue(keyPath, RegistryValue::string(QStringLiteral("MqttBroker"),
+                                                          QStringLiteral("mqtt://rechner/lauf")));
+    TFormMain window(fake.platform());
+    window.show();
+    EXPECT_TRUE(window.ui().LabelBroker->text().startsWith(u"MQTT: das Modul für den Broker fehlt"))
+        << window.ui().LabelBroker->text().toStdString();
+    QTest::mouseClick(window.ui().bSTART, Qt::LeftButton);
+    EXPECT_EQ(window.protocol().lines().size(), 2);
+}
+
 TEST(MainWindowPublication, TheRunGoesOutLineByLineWithItsResultsAndTheStatusLineSaysWhere) {
     MosquittoBroker broker;
     ASSERT_TRUE(broker.start()) << broker.failure().toStdString();
@@ -36,6 +48,7 @@ TEST(MainWindowPublication, TheRunGoesOutLineByLineWithItsResultsAndTheStatusLin
     fake.registry.setValue(keyPath,
                            RegistryValue::string(QStringLiteral("MqttBroker"),
                                                  broker.url(QStringLiteral("vereinsrennen"))));
+    LinkBrokerModule(fake.location.directory.path());
     TFormMain window(fake.platform());
     window.show();
     const QLabel& status = *window.ui().LabelBroker;

@@ -19,7 +19,8 @@ protected:
                                                               .caFile = caFile,
                                                               .outboxFolder = outboxFolder_,
                                                               .lineMessage = &NumberedLine,
-                                                              .secrets = secrets_});
+                                                              .secrets = secrets_,
+                                                              .statusChanged = {}});
     }
     static void publishAll(BrokerPublication& publication, const QStringList& lines) {
         for (const QString& line : lines)

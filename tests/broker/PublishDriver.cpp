@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
                                .caFile = {},
                                .outboxFolder = QString::fromLocal8Bit(argv[1]),
                                .lineMessage = &NumberedLine,
-                               .secrets = std::make_shared<FakeSecretStore>()});
+                               .secrets = std::make_shared<FakeSecretStore>(),
+                               .statusChanged = {}});
     std::string line;
     while (std::getline(std::cin, line)) {
         publication->publishLine(QString::fromStdString(line));

@@ -53,6 +53,19 @@ QStringList expectedRows(const QStringList& protocol) {
 
 class ResultsBoardTest : public ::testing::Test {
 protected:
+    static std::unique_ptr<BrokerSubscription> subscribe(const BrokerSubscriptionSetup& setup) {
+        return CreateBrokerSubscription(setup);
+    }
+    static BrokerSubscriptionSetup boardSetup(const QString& url) {
+        return {.address = url,
+                .caFile = {},
+                .sessionId = QStringLiteral("tafel-ziel"),
+                .secrets = nullptr,
+                .statusChanged = {},
+                .lineArrived = {},
+                .snapshotArrived = {}};
+    }
+
     void timeRun(int number, const QString& name, std::uint32_t milliseconds) {
         const MainWindowUi& ui = timing->ui();
         QTest::mouseClick(ui.seStartN, Qt::LeftButton);
@@ -77,16 +90,13 @@ TEST_F(ResultsBoardTest, ShowsTheSameResultsAndProtocolAsTheTimingPcAndGivesNoCo
     ASSERT_TRUE(broker.start()) << broker.failure().toStdString();
     const QString url = broker.url(QStringLiteral("vereinsrennen"));
     fake.registry.setValue(keyPath, RegistryValue::string(QStringLiteral("MqttBroker"), url));
+    LinkBrokerModule(fake.location.directory.path());
     timing = std::make_unique<TFormMain>(fake.platform());
     timing->show();
     timeRun(7, QStringLiteral("Anna Berger"), 65'430);
 
     // Started after the first run: the broker hands it the newest snapshot at once.
-    ResultsBoard board(CreateBrokerSubscription({.address = url,
-                                                 .caFile = {},
-                                                 .sessionId = QStringLiteral("tafel-ziel"),
-                                                 .secrets = nullptr}),
-                       boardTicks);
+    ResultsBoard board(subscribe, boardSetup(url), boardTicks);
     board.show();
     ASSERT_TRUE(Eventually([&] { return board.results().rowCount() == 1; }));
     EXPECT_EQ(board.status().text(),
@@ -123,12 +133,9 @@ TEST_F(ResultsBoardTest, TheAudienceDisplayCountsOnFromTheSnapshotOfTheStart) {
     ASSERT_TRUE(broker.start()) << broker.failure().toStdString();
     const QString url = broker.url(QStringLiteral("vereinsrennen"));
     fake.registry.setValue(keyPath, RegistryValue::string(QStringLiteral("MqttBroker"), url));
+    LinkBrokerModule(fake.location.directory.path());
     timing = std::make_unique<TFormMain>(fake.platform());
-    ResultsBoard board(CreateBrokerSubscription({.address = url,
-                                                 .caFile = {},
-                                                 .sessionId = QStringLiteral("tafel-ziel"),
-                                                 .secrets = nullptr}),
-                       boardTicks);
+    ResultsBoard board(subscribe, boardSetup(url), boardTicks);
     ASSERT_TRUE(Eventually([&] { return board.status().text().endsWith(u"erreicht"); }));
     QTest::mouseClick(timing->ui().bSTART, Qt::LeftButton);
     ASSERT_TRUE(
