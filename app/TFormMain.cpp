@@ -36,6 +36,10 @@
 #include "protocol/ProtocolFileCommands.h"
 #include "protocol/ProtocolPane.h"
 #include "protocol/WordExport.h"
+#include "race/RaceFileSession.h"
+#include "race/output/RaceResultsModule.h"
+#include "race/output/RaceResultsView.h"
+#include "race/ranking/RaceRankingOfProtocol.h"
 #include "results/ResultsWindow.h"
 #include "settings/SettingsKeyWriter.h"
 #include "settings/SettingsStore.h"
@@ -46,9 +50,11 @@
 #include "timing/RunRecovery.h"
 #include "timing/TimeDisplay.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTextDocument>
 #include <QTimer>
@@ -233,7 +239,12 @@ void TFormMain::exporttoWord1Click() {
 }
 
 // Built at its first opening; from then on it follows every change of the protocol.
+// With a race open, the results are the race's, by category.
 void TFormMain::Ergebnisliste1Click() {
+    if (const RaceSession* race = raceCommands_->session()) {
+        showRaceResults(*race);
+        return;
+    }
     if (!resultsWindow_) {
         resultsWindow_ = std::make_unique<ResultsWindow>([this] { return protocol_->snapshot(); },
                                                          platform_.wallClock,
@@ -268,6 +279,39 @@ void TFormMain::Anzeigetafel1Click() {
         scoreboard_->window().addActions({ui_.mStart, ui_.mLAP, ui_.mStop});
     }
     scoreboard_->showOn(screen);
+}
+
+// One window per race file: opening another race makes a new one. The ranking takes
+// the race, its start list and the protocol as they are at each change.
+void TFormMain::showRaceResults(const RaceSession& race) {
+    if (!raceResults_ || raceResultsPath_ != race.path()) {
+        if (!raceResultsModule_)
+            raceResultsModule_ = std::make_unique<FeatureModule>(
+                QString::fromLatin1(RaceResultsModule::name), platform_.location.executablePath());
+        QString why;
+        raceResults_ = RaceResultsModule::Create(
+            *raceResultsModule_,
+            [this]() -> std::function<RaceRanking()> {
+                const RaceSession* open = raceCommands_->session();
+                if (open == nullptr)
+                    return [] { return RaceRanking{}; };
+                return RaceRankingJob(open->race(), open->startList(), protocol_->snapshot());
+            },
+            platform_.location.documentsFolder(), why);
+        if (!raceResults_) {
+            QMessageBox::warning(this, QApplication::applicationDisplayName(),
+                                 QStringLiteral("Die Ergebnisse des Rennens lassen sich nicht "
+                                                "zeigen: %1")
+                                     .arg(why));
+            return;
+        }
+        raceResultsPath_ = race.path();
+        RaceResultsView* const view = raceResults_.get();
+        connect(ui_.Memo1->document(), &QTextDocument::contentsChanged, view->widget(),
+                [view] { view->protocolChanged(); });
+        view->widget()->addActions({ui_.mStart, ui_.mLAP, ui_.mStop});
+    }
+    raceResults_->showInFront();
 }
 
 // The list notes the split limit; every run keeps the digits it was timed with.

@@ -34,6 +34,9 @@ class TComPort;
 class TFDlgYesNo;
 class WordExport;
 class RaceCommands;
+class FeatureModule;
+class RaceResultsView;
+class RaceSession;
 
 // The main window: owns every control, timer and dialog, wires them to the
 // subsystems' handlers, and runs start-up and shutdown in their fixed order.
@@ -117,6 +120,7 @@ private:
     void applyLoadedSettings();
     void createFileCommands();
     void createRaceCommands();
+    void showRaceResults(const RaceSession& race);
     void showSettingsInResults();
     void startBrokerPublication();
     QuitQuestion quitQuestion() const;
@@ -152,6 +156,10 @@ private:
     ProtocolEditCommands* editCommands_ = nullptr;
     // Goes before the run controller (a child), whose start list it takes back.
     std::unique_ptr<RaceCommands> raceCommands_;
+    // The race's results window, made at its first opening, for the race file it shows.
+    std::unique_ptr<FeatureModule> raceResultsModule_;
+    std::unique_ptr<RaceResultsView> raceResults_;
+    QString raceResultsPath_;
     RunController* const run_;
     RunRecovery* const recovery_;
     DeadTimeLock* const deadTimeLock_;

@@ -5,7 +5,7 @@
 #include "protocol/format/ProtocolLines.h"
 #include "protocol/format/TimeText.h"
 #include "race/import/StartListImport.h"
-#include "race/output/RaceRankingOfProtocol.h"
+#include "race/ranking/RaceRankingOfProtocol.h"
 #include "race/output/RaceResultsWindow.h"
 
 #include <QCoreApplication>

@@ -20,10 +20,12 @@ TEST(FeatureModules, TheProgramStartsWithoutTheLibrariesOfItsFeatures) {
     ASSERT_TRUE(ldd.waitForFinished(30'000));
     const QString loaded = QString::fromLocal8Bit(ldd.readAllStandardOutput());
     ASSERT_TRUE(loaded.contains(QStringLiteral("libQt6Widgets"))) << loaded.toStdString();
-    for (const char* library :
-         {"libxlsxwriter", "libcrypto", "libssl", "libQt6Network", "libQt6Multimedia",
-          "libQt6HttpServer", "libQt6WebSockets", "libQt6Sql", "libmosquitto", "libsecret",
-          "libqrencode", "libminizip"})
+    // Not listed: Qt SQL and libzip (which brings libcrypto), linked with the race
+    // commands and the start list's import; the SQLite driver itself is a plugin that Qt
+    // loads when a race file is first opened.
+    for (const char* library : {"libxlsxwriter", "libcrypto", "libssl", "libQt6Network",
+                                "libQt6Multimedia", "libQt6HttpServer", "libQt6WebSockets",
+                                "libmosquitto", "libsecret", "libqrencode", "libminizip"})
         EXPECT_FALSE(loaded.contains(QLatin1String(library))) << library;
 }
 

@@ -26,6 +26,7 @@
 #include "race/RaceFile.h"
 #include "race/RaceFileSession.h"
 #include "settings/SettingsKeyWriter.h"
+#include "settings/StampTime.h"
 #include "support/FakePlatform.h"
 #include "support/FileBytes.h"
 
@@ -228,8 +229,11 @@ int check(const QString& folder) {
     if (key.exists()) {
         if (!key.open(QIODevice::ReadOnly))
             return std::fprintf(stderr, "key file unreadable\n"), 1;
+        // Whole, whatever instant the kill came: the settings a shutdown wrote, or, for
+        // an instance killed before its first shutdown, at least the stamp of a START.
         const auto parsed = RegistryFile::parse(key.readAll(), keyName);
-        if (!parsed.skipped.isEmpty() || parsed.values.find(u"Port") == nullptr)
+        if (!parsed.skipped.isEmpty() || (parsed.values.find(u"Port") == nullptr &&
+                                          parsed.values.find(StampTimeValueName) == nullptr))
             return std::fprintf(stderr, "key file does not read\n"), 1;
     }
     // The program itself starts on the folder: the dead instance's lock is taken over,

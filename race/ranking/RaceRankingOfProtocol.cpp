@@ -1,4 +1,4 @@
-#include "race/output/RaceRankingOfProtocol.h"
+#include "race/ranking/RaceRankingOfProtocol.h"
 
 #include "protocol/format/ProtocolRuns.h"
 #include "race/RaceRuns.h"
