@@ -331,6 +331,32 @@ void TFormMain::enableTones(CommandTones::OutputFactory createOutput) {
     connect(run_, &RunController::commandGiven, tones, &CommandTones::commandGiven);
 }
 
+void TFormMain::enableLivePage(LivePublication::ServerFactory createServer) {
+    livePage_ = new LivePublication(run_->model(), *protocol_, settings_, platform_.tickCounter,
+                                    std::move(createServer), this);
+    runProtocol_->setLineObserver([this](const QString& line) { livePage_->lineWritten(line); });
+    connect(ui_.Memo1->document(), &QTextDocument::contentsChanged, livePage_,
+            &LivePublication::changed);
+    connect(run_, &RunController::commandGiven, livePage_, &LivePublication::changed);
+    followLivePage();
+}
+
+// A port that cannot be listened on is told in a box that waits for nobody; a page
+// switched on shows its address and QR code for the spectators.
+void TFormMain::followLivePage() {
+    if (!livePage_)
+        return;
+    if (const QString problem = livePage_->follow(settings_); !problem.isEmpty()) {
+        auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Live-Seite"), problem,
+                                    QMessageBox::Ok, this);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->show();
+    } else if (settings_.WebPort != 0 && settings_.WebPort != livePagePort_) {
+        livePage_->showAddress(this);
+    }
+    livePagePort_ = settings_.WebPort;
+}
+
 void TFormMain::FormCreate() {
     move(0, 0);
     // A key file that cannot be read or written is told in the status line.
@@ -437,6 +463,7 @@ void TFormMain::applySettings(const Settings& changed) {
     settings_ = changed;
     deadTimeLock_->setDeadTime(settings_.deadTimeMs);
     showSettingsInResults();
+    followLivePage();
 }
 
 void TFormMain::FormDestroy() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/FileStatus.h"
+#include "app/LivePublication.h"
 #include "app/MainWindowUi.h"
 #include "platform/Platform.h"
 #include "settings/Settings.h"
@@ -96,6 +97,11 @@ public:
     void enableTones(CommandTones::OutputFactory createOutput);
     // Nothing while the settings name no broker.
     BrokerLink* brokerLink() const { return brokerLink_.get(); }
+    // The live results page, served where createServer says once its port is set; the
+    // server is made when the page is first switched on. Without this call, none.
+    void enableLivePage(LivePublication::ServerFactory createServer);
+    // Nothing unless enableLivePage was called.
+    LivePublication* livePage() const { return livePage_; }
     void TimerDateTimer();
     // Whether the window may close now; asks "Beenden?" when there is anything to lose,
     // naming a running run and a backup that failed, with "Nein" first.
@@ -123,6 +129,7 @@ private:
     void showRaceResults(const RaceSession& race);
     void showSettingsInResults();
     void startBrokerPublication();
+    void followLivePage();
     QuitQuestion quitQuestion() const;
     bool askToQuit(const QuitQuestion& question);
     bool protocolSecuredForQuit(bool failureAccepted);
@@ -175,6 +182,8 @@ private:
     std::unique_ptr<FeatureModule> brokerModule_;
     // Reads the pane and the run: built after them, so it goes first.
     std::unique_ptr<BrokerLink> brokerLink_;
+    LivePublication* livePage_ = nullptr;
+    std::uint32_t livePagePort_ = 0;
     // The screen the audience display was last put on, by its name.
     QString scoreboardScreen_;
 };

@@ -13,6 +13,7 @@
 #include "protocol/ProtocolBackup.h"
 #include "settings/SettingsStore.h"
 #include "sound/output/ToneModule.h"
+#include "web/LiveWebModule.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -64,6 +65,11 @@ int main(int argc, char** argv) {
     TFormMain FormMain(system.platform());
     FeatureModule toneModule(QString::fromLatin1(ToneModule::name), location.executablePath());
     FormMain.enableTones([&toneModule] { return ToneModule::Load(toneModule); });
+    FeatureModule webModule(QString::fromLatin1(LiveWebModule::name), location.executablePath());
+    const TickCounter& ticks = system.platform().tickCounter;
+    FormMain.enableLivePage([&webModule, &ticks](QString& problem) {
+        return LiveWebModule::Load(webModule, ticks, problem);
+    });
     FormMain.backup().writeUnder(*backupLock);
     const auto activation = BringToFrontOnSecondStart(location, FormMain);
     FormMain.show();

@@ -31,6 +31,8 @@ struct Settings {
     TColor DimDigitColor = Colors::clDarkGray;
     std::int32_t Acc = 2; // 0 seconds, 1 tenths, 2 hundredths
     std::uint32_t deadTimeMs = 0;
+    // The live results page's port on the local network; 0 keeps its server off.
+    std::uint32_t WebPort = 0;
     // A run was still going when the program last ended: the recovery button shows.
     bool stampTimeSet = false;
     // Where the race is published ("mqtt://host:1883/race-name"); empty for nowhere.

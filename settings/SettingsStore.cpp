@@ -57,6 +57,7 @@ void readAll(const RegistryKey& key, Settings& s) {
     readOne([&] { s.DimDigitColor = key.readDword(u"C3"); });
     readOne([&] { s.Acc = knownResolution(key.readDword(u"Acc")); });
     readOne([&] { s.deadTimeMs = key.readDword(u"WaitStart"); });
+    readOne([&] { s.WebPort = std::min<std::uint32_t>(key.readDword(u"WebPort"), 65535); });
     readOne([&] { s.stampTimeSet = key.readDouble(StampTimeValueName) != 0.0; });
     readOne([&] { s.MqttBroker = key.readString(u"MqttBroker"); });
     readOne([&] { s.MqttCaFile = key.readString(u"MqttCaFile"); });
@@ -98,6 +99,7 @@ void WriteSettings(RegistryKey& key, const Settings& settings) {
         {QStringLiteral("C3"), settings.DimDigitColor},
         {QStringLiteral("Acc"), asDword(settings.Acc)},
         {QStringLiteral("WaitStart"), settings.deadTimeMs},
+        {QStringLiteral("WebPort"), settings.WebPort},
     };
     key.writeDwords(values);
 }

@@ -20,7 +20,7 @@ QString LoadSettings(Registry& registry, const QString& keyPath, Settings& setti
 
 // The broker's address and CA file ("MqttBroker", "MqttCaFile", REG_SZ) are read but
 // never written: they are set in the key file, which keeps them.
-// Writes the thirteen values in their fixed order as one change of the key (one
+// Writes the fourteen values in their fixed order as one change of the key (one
 // atomic replacement of a key file), creating the key when needed; nothing when the
 // key cannot be opened. A refused write throws ERegistryError and leaves the stored
 // key as it was.

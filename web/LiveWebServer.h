@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <memory>
 
+class QWidget;
 class TickCounter;
 
 // How much one client and all of them together may ask of the server. The defaults fit
@@ -48,6 +49,9 @@ public:
     virtual void publish(const LiveUpdate& update) = 0;
     // The clients connected now, over HTTP or WebSocket; for tests and the benchmark.
     virtual int connectionCount() const = 0;
+    // A small window with the page's address and its QR code, made at the first call as a
+    // child window of `parent`, showing the address of now.
+    virtual QWidget* addressWindow(QWidget* parent) = 0;
 };
 
 // The only way in: the rest of the program knows this header alone, so the server's

@@ -1,6 +1,7 @@
 #include "web/ThreadedLiveWebServer.h"
 
 #include "web/LiveHttpServer.h"
+#include "web/LivePageWindow.h"
 #include "web/PageAddress.h"
 
 #include <QMutexLocker>
@@ -74,4 +75,11 @@ void ThreadedLiveWebServer::publishQueued() {
     LiveUpdate merged = std::move(queued.back());
     merged.newLines = std::move(lines);
     server_->publish(merged);
+}
+
+QWidget* ThreadedLiveWebServer::addressWindow(QWidget* parent) {
+    if (!window_)
+        window_ = new LivePageWindow(parent);
+    window_->showAddress(pageUrl());
+    return window_;
 }

@@ -4,12 +4,14 @@
 
 #include <QHostAddress>
 #include <QMutex>
+#include <QPointer>
 #include <QThread>
 #include <atomic>
 #include <memory>
 #include <vector>
 
 class LiveHttpServer;
+class LivePageWindow;
 
 // Runs the server on a thread of its own. The GUI thread's share of an update is a
 // copy of shared data into a queue and, when the queue was empty, one posted event;
@@ -25,6 +27,7 @@ public:
     QUrl pageUrl() const override;
     void publish(const LiveUpdate& update) override;
     int connectionCount() const override { return connectionCount_.load(); }
+    QWidget* addressWindow(QWidget* parent) override;
 
 private:
     void publishQueued();
@@ -37,6 +40,7 @@ private:
     std::unique_ptr<QObject> context_;
     QThread thread_;
     LiveHttpServer* server_ = nullptr;
+    QPointer<LivePageWindow> window_;
     QMutex queueLock_;
     std::vector<LiveUpdate> queue_;
 };

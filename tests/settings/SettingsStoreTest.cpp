@@ -16,7 +16,7 @@ void PrintTo(const Settings& s, std::ostream* out) {
          << ", Splits " << s.SplitLimit << ", window " << s.window.x() << ',' << s.window.y() << ' '
          << s.window.width() << 'x' << s.window.height() << ", Sound " << s.SoundEnabled << ", C1 "
          << s.WindowColor << ", C2 " << s.DigitColor << ", C3 " << s.DimDigitColor << ", Acc "
-         << s.Acc << ", WaitStart " << s.deadTimeMs << ", stamp " << s.stampTimeSet << '}';
+         << s.Acc << ", WaitStart " << s.deadTimeMs << ", WebPort " << s.WebPort << ", stamp " << s.stampTimeSet << '}';
 }
 
 namespace {
@@ -24,7 +24,7 @@ namespace {
 const QString keyPath = QStringLiteral("\\Software\\Kronalt");
 
 const QStringList savedNames = {"Left",   "Top", "Width", "Height", "Sound", "Port",     "Alg",
-                                "Splits", "C1",  "C2",    "C3",     "Acc",   "WaitStart"};
+                                "Splits", "C1",  "C2",    "C3",     "Acc",   "WaitStart", "WebPort"};
 
 Settings designValues() {
     Settings settings;
@@ -38,6 +38,7 @@ Settings designValues() {
     settings.DimDigitColor = 0x404040;
     settings.Acc = 2;
     settings.deadTimeMs = 0;
+    settings.WebPort = 0;
     settings.stampTimeSet = false;
     return settings;
 }
@@ -65,6 +66,7 @@ std::vector<StoredSetting> completeKey() {
         {V::dword("C3", 0x808080), [](Settings& s) { s.DimDigitColor = 0x808080; }},
         {V::dword("Acc", 1), [](Settings& s) { s.Acc = 1; }},
         {V::dword("WaitStart", 2500), [](Settings& s) { s.deadTimeMs = 2500; }},
+        {V::dword("WebPort", 8080), [](Settings& s) { s.WebPort = 8080; }},
         {V::binaryDouble("StampTime", 46372.5), [](Settings& s) { s.stampTimeSet = true; }},
     };
 }

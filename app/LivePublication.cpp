@@ -1,0 +1,91 @@
+#include "app/LivePublication.h"
+
+#include "platform/TickCounter.h"
+#include "protocol/ProtocolPane.h"
+#include "settings/Settings.h"
+#include "timing/RunModel.h"
+#include "web/LiveWebServer.h"
+
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+LiveClock clockOf(const RunModel& run, std::uint32_t now, int fractionDigits) {
+    LiveClock clock{
+        .state = LiveRunState::Ready, .runTime = 0, .tick = now, .fractionDigits = fractionDigits};
+    switch (run.state()) {
+    case RunState::Running:
+        clock.state = LiveRunState::Running;
+        clock.runTime = run.runTime(now);
+        break;
+    case RunState::Stopped:
+        clock.state = LiveRunState::Stopped;
+        clock.runTime = run.stoppedRunTime();
+        break;
+    case RunState::Ready:
+        break;
+    }
+    return clock;
+}
+
+} // namespace
+
+LivePublication::LivePublication(const RunModel& run, const ProtocolPane& pane,
+                                 const Settings& settings, const TickCounter& ticks,
+                                 ServerFactory createServer, QObject* parent)
+    : QObject(parent), run_(run), pane_(pane), settings_(settings), ticks_(ticks),
+      createServer_(std::move(createServer)) {}
+
+LivePublication::~LivePublication() = default;
+
+QString LivePublication::follow(const Settings& settings) {
+    if (settings.WebPort == 0) {
+        if (server_)
+            server_->listen(QString(), -1);
+        return {};
+    }
+    QString problem;
+    if (!server_) {
+        server_ = createServer_(problem);
+        if (!server_)
+            return problem;
+    }
+    if (server_->port() == static_cast<int>(settings.WebPort))
+        return {};
+    problem = server_->listen(QString(), static_cast<int>(settings.WebPort));
+    publish();
+    return problem;
+}
+
+void LivePublication::lineWritten(const QString& line) {
+    if (!server_)
+        return;
+    pendingLines_.append(line);
+    changed();
+}
+
+void LivePublication::changed() {
+    if (!server_ || scheduled_)
+        return;
+    scheduled_ = true;
+    QTimer::singleShot(0, this, [this] { publish(); });
+}
+
+void LivePublication::publish() {
+    scheduled_ = false;
+    if (!server_)
+        return;
+    server_->publish(LiveUpdate{.clock = clockOf(run_, ticks_.now(), settings_.Acc),
+                                .protocol = pane_.snapshot(),
+                                .newLines = std::exchange(pendingLines_, {})});
+}
+
+QWidget* LivePublication::showAddress(QWidget* parent) {
+    if (!server_ || server_->port() == 0)
+        return nullptr;
+    QWidget* window = server_->addressWindow(parent);
+    window->show();
+    window->raise();
+    return window;
+}
