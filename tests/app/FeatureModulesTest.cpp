@@ -23,9 +23,9 @@ TEST(FeatureModules, TheProgramStartsWithoutTheLibrariesOfItsFeatures) {
     // Not listed: Qt SQL and libzip (which brings libcrypto), linked with the race
     // commands and the start list's import; the SQLite driver itself is a plugin that Qt
     // loads when a race file is first opened.
-    for (const char* library : {"libxlsxwriter", "libcrypto", "libssl", "libQt6Network",
-                                "libQt6Multimedia", "libQt6HttpServer", "libQt6WebSockets",
-                                "libmosquitto", "libsecret", "libqrencode", "libminizip"})
+    for (const char* library :
+         {"libxlsxwriter", "libssl", "libQt6Network", "libQt6Multimedia", "libQt6HttpServer",
+          "libQt6WebSockets", "libmosquitto", "libsecret", "libqrencode", "libminizip"})
         EXPECT_FALSE(loaded.contains(QLatin1String(library))) << library;
 }
 

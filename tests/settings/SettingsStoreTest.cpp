@@ -111,24 +111,24 @@ void removeValue(std::vector<RegistryValue>& values, const QString& name) {
 TEST(LoadSettings, AMissingOrUnreadableValueKeepsItsDesignValueAndStopsNothing) {
     using V = RegistryValue;
     const auto withPort = [] {
-        Settings settings = readUpTo(14);
+        Settings settings = readUpTo(15);
         settings.Port = 2;
         return settings;
     };
     const auto withMinimumSize = [] {
-        Settings settings = readUpTo(14);
+        Settings settings = readUpTo(15);
         settings.window.setSize({800, 418});
         return settings;
     };
     const auto withSoundOn = [] {
-        Settings settings = readUpTo(14);
+        Settings settings = readUpTo(15);
         settings.SoundEnabled = true;
         return settings;
     };
     const LoadCase cases[] = {
         {"no key", nullptr, designValues()},
         {"empty key", [](auto& values) { values.clear(); }, designValues()},
-        {"complete key", [](auto&) {}, readUpTo(14)},
+        {"complete key", [](auto&) {}, readUpTo(15)},
         {"Splits missing", [](auto& values) { removeValue(values, "Splits"); },
          readAllBut("Splits")},
         {"Acc as REG_SZ", [](auto& values) { replace(values, V::string("Acc", "1")); },
@@ -152,17 +152,17 @@ TEST(LoadSettings, AMissingOrUnreadableValueKeepsItsDesignValueAndStopsNothing) 
          },
          withMinimumSize()},
         {"StampTime 0.0", [](auto& values) { replace(values, V::binaryDouble("StampTime", 0.0)); },
-         readUpTo(13)},
+         readUpTo(14)},
         {"StampTime -0.0",
-         [](auto& values) { replace(values, V::binaryDouble("StampTime", -0.0)); }, readUpTo(13)},
-        {"StampTime missing", [](auto& values) { removeValue(values, "StampTime"); }, readUpTo(13)},
+         [](auto& values) { replace(values, V::binaryDouble("StampTime", -0.0)); }, readUpTo(14)},
+        {"StampTime missing", [](auto& values) { removeValue(values, "StampTime"); }, readUpTo(14)},
         {"StampTime of 4 bytes",
          [](auto& values) {
              replace(values, {"StampTime", RegistryType::Binary, "\1\2\3\4"});
          },
-         readUpTo(13)},
+         readUpTo(14)},
         {"StampTime as REG_DWORD", [](auto& values) { replace(values, V::dword("StampTime", 1)); },
-         readUpTo(13)},
+         readUpTo(14)},
     };
     for (const auto& [description, edit, expected] : cases) {
         SCOPED_TRACE(description);
