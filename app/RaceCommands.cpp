@@ -1,9 +1,9 @@
 #include "app/RaceCommands.h"
 
 #include "app/KronaltApplication.h"
-#include "app/StartListImportCommand.h"
 #include "protocol/format/ProtocolLines.h"
 #include "race/RaceFileSession.h"
+#include "race/import/StartListImportDialog.h"
 #include "timing/RunController.h"
 #include "timing/RunProtocol.h"
 #include "timing/StartOrder.h"
@@ -117,29 +117,23 @@ void RaceCommands::Startliste1Click() {
         session_->showStartList();
 }
 
-// The rows taken replace the start list; what failed is listed in the box.
+// Headings that name neither the start number nor the name are mapped in a small dialog,
+// and the rows that cannot be taken are listed before anything is: what the operator
+// takes replaces the start list in one transaction, or the list stays as it was.
 void RaceCommands::StartlisteImportieren1Click() {
     if (!session_)
         return;
-    const QString path = QFileDialog::getOpenFileName(
-        &window_, QStringLiteral("Startliste importieren"), documentsFolder_,
-        QStringLiteral("Tabellen (*.csv *.txt *.xlsx);;Alle Dateien (*)"));
-    if (path.isEmpty())
+    std::optional<std::vector<Participant>> taken = AskForStartList(
+        &window_, [this] { return ChooseStartListFile(&window_, documentsFolder_); });
+    if (!taken)
         return;
-    const ImportOutcome outcome = ImportStartList(path, *session_);
-    QMessageBox box(outcome.exitCode == 0 ? QMessageBox::Information : QMessageBox::Warning,
-                    QStringLiteral("Startliste importieren"),
-                    outcome.exitCode == 0 ? outcome.out.trimmed()
-                                          : QStringLiteral("Die Startliste blieb, wie sie war."),
-                    QMessageBox::Ok, &window_);
-    box.setDetailedText(outcome.err.trimmed());
-    if (!outcome.err.isEmpty())
-        box.setInformativeText(outcome.exitCode == 0
-                                   ? QStringLiteral("Nicht übernommene Zeilen: siehe Details.")
-                                   : outcome.err.section(u'\n', -2, -2));
-    box.exec();
-    if (outcome.exitCode == 0)
-        session_->showStartList();
+    QString reason;
+    if (!session_->replaceStartList(std::move(*taken), &reason)) {
+        QMessageBox::warning(&window_, QStringLiteral("Startliste importieren"),
+                             QStringLiteral("Die Startliste blieb, wie sie war.\n%1").arg(reason));
+        return;
+    }
+    session_->showStartList();
 }
 
 void RaceCommands::switchRaceRun(int raceRun) {

@@ -41,12 +41,6 @@ ImportOutcome take(ImportOutcome outcome, const StartListImport& read, RaceSessi
 
 } // namespace
 
-ImportOutcome ImportStartList(const QString& startList, RaceSession& race) {
-    const StartListImport read = ReadStartListFile(startList);
-    const ImportOutcome outcome = reportOf(read, startList);
-    return outcome.exitCode != 0 ? outcome : take(outcome, read, race);
-}
-
 ImportOutcome ImportStartListIntoRaceFile(const QString& startList, const QString& raceFile) {
     if (raceFile.isEmpty())
         return failed({}, QStringLiteral("Keine Renndatei angegeben: --import DATEI RENNDATEI"));

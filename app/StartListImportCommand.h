@@ -9,13 +9,6 @@ struct ImportOutcome {
     QString err; // every row that was not, with its row number, or why nothing was
 };
 
-class RaceSession;
-
-// Reads a start list (CSV or .xlsx) into the open race: the rows that can be taken
-// replace its start list at once; the ones that cannot are named. Ends with 1 when
-// nothing was taken.
-ImportOutcome ImportStartList(const QString& startList, RaceSession& race);
-
 // Reads a start list (CSV or .xlsx) into a race file, which is made when there is none
 // (named after the file, dated today, one run). The rows that can be taken replace the
 // start list at once, in one transaction; the ones that cannot are named. Ends with 1

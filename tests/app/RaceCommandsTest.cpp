@@ -1,6 +1,6 @@
-// A race in the main window: opened from its file, its start list in the run entry,
-// the runs of the race, an abandoned run and a status, each in the protocol and the
-// file; and a program without a race that makes none.
+// A race in the main window: opened from its file, its start list in the run entry and
+// imported from the menu, the runs of the race, an abandoned run and a status, each in
+// the protocol and the file; and a program without a race that makes none.
 #include "app/RaceCommands.h"
 
 #include "app/TFormMain.h"
@@ -8,8 +8,11 @@
 #include "race/RaceFile.h"
 #include "race/RaceFileSession.h"
 #include "race/StatusDialog.h"
+#include "race/import/ColumnMappingDialog.h"
+#include "race/import/StartListImportDialog.h"
 #include "support/ErrorReportRecorder.h"
 #include "support/FakePlatform.h"
+#include "support/FileBytes.h"
 #include "support/IndependentReader.h"
 #include "support/ModalDialogDriver.h"
 #include "timing/RunController.h"
@@ -17,13 +20,16 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSqlDatabase>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -61,6 +67,37 @@ protected:
     }
 
     QStringList protocol() const { return window->protocol().lines(); }
+
+    // The start list as the sqlite3 program reads it from the race file.
+    static QString startListInFile(const QString& race) {
+        return RunIndependentReader(
+                   QStringLiteral("sqlite3"),
+                   {QStringLiteral("-readonly"), race,
+                    QStringLiteral("SELECT start_number, surname, first_name, category "
+                                   "FROM start_list ORDER BY start_order")})
+            .trimmed();
+    }
+
+    // The menu's import of `list`: the file chosen in the file dialog, then `review`
+    // answers the review of the rows (after the column mapping, when `mapping` is given).
+    void importFromMenu(const QString& list, std::function<void(ColumnMappingDialog&)> mapping,
+                        std::function<void(StartListImportDialog&)> review) {
+        whenModalShows<QFileDialog>([=](QFileDialog& files) {
+            if (mapping) {
+                whenModalShows<ColumnMappingDialog>([=](ColumnMappingDialog& dialog) {
+                    whenModalShows<StartListImportDialog>(review);
+                    mapping(dialog);
+                });
+            } else {
+                whenModalShows<StartListImportDialog>(review);
+            }
+            files.selectFile(list);
+            // QFileDialog's own accept(), reached through its public base.
+            static_cast<QDialog&>(files).accept();
+        });
+        ui().StartlisteImportieren1->trigger();
+    }
+
     const MainWindowUi& ui() const { return window->ui(); }
 
     QTemporaryDir dir;
@@ -135,6 +172,65 @@ TEST_F(RaceCommandsTest, AStatusGoesIntoTheProtocolAndTheRaceFile) {
                                                          QStringLiteral("SELECT * FROM status")})
             .trimmed(),
         QStringLiteral("7|2|DSQ|Tor 5 ausgelassen"));
+}
+
+QStringList failedRowsShown(const StartListImportDialog& review) {
+    QStringList rows;
+    for (int row = 0; row < review.failedRows()->rowCount(); ++row)
+        rows.append(review.failedRows()->item(row, 0)->text() + QStringLiteral(": ") +
+                    review.failedRows()->item(row, 1)->text());
+    return rows;
+}
+
+void choose(QComboBox* box, const char* heading) {
+    box->setCurrentIndex(box->findText(QString::fromUtf8(heading)));
+}
+
+// Headings nobody could guess: the menu asks for the columns, names the row it cannot
+// take, and the rows taken replace the start list in the file and in the run entry.
+TEST_F(RaceCommandsTest, TheMenuMapsTheHeadingsAndReplacesTheStartList) {
+    const QString race = makeRace(1);
+    ASSERT_TRUE(window->raceCommands().openRace(race));
+    const QString list = dir.filePath(QStringLiteral("meldungen.csv"));
+    ASSERT_TRUE(writeBytes(list, "Teilnehmer;Kat;Startnr. (neu)\r\nAnna M\xC3\xBCller;Damen;17\r\n"
+                                 "Jan Ohne;Herren;\r\nJ\xC3\xB6rg Wei\xC3\x9F;Herren;18\r\n"));
+    importFromMenu(
+        list,
+        [](ColumnMappingDialog& mapping) {
+            choose(mapping.fieldBox(StartListField::StartNumber), "Startnr. (neu)");
+            choose(mapping.fieldBox(StartListField::Surname), "Teilnehmer");
+            choose(mapping.fieldBox(StartListField::Category), "Kat");
+            QTest::mouseClick(mapping.buttons()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        },
+        [](StartListImportDialog& review) {
+            EXPECT_EQ(failedRowsShown(review), QStringList{QStringLiteral("3: keine Startnummer")});
+            QTest::mouseClick(review.takeButton(), Qt::LeftButton);
+        });
+    EXPECT_EQ(startListInFile(race), QStringLiteral("17|Anna Müller||Damen\n18|Jörg Weiß||Herren"));
+    ui().seStartN->setValue(18);
+    EXPECT_EQ(ui().editStartN->text(), QStringLiteral("Jörg Weiß"));
+}
+
+// A start number twice: both rows are named with their numbers, and the operator who
+// will not take the rest keeps the start list as it was, in the file and in the entry.
+TEST_F(RaceCommandsTest, AStartNumberTwiceIsNamedAndTheListKeptWhenNotTaken) {
+    const QString race = makeRace(1);
+    ASSERT_TRUE(window->raceCommands().openRace(race));
+    const QString before = startListInFile(race);
+    const QString list = dir.filePath(QStringLiteral("doppelt.csv"));
+    ASSERT_TRUE(writeBytes(list, "Nr;Name;Vorname\n21;Kurz;Eva\n22;Lang;Udo\n22;Breit;Ida\n"));
+    importFromMenu(list, nullptr, [](StartListImportDialog& review) {
+        EXPECT_EQ(failedRowsShown(review),
+                  (QStringList{QStringLiteral("3: Startnummer 22 steht auch in Zeile 4"),
+                               QStringLiteral("4: Startnummer 22 steht auch in Zeile 3")}));
+        review.reject();
+    });
+    EXPECT_EQ(startListInFile(race), before);
+    EXPECT_EQ(before, QStringLiteral("10|Müller|Jörg|\n3|Ünal|Ayşe|\n7|Berg|Anna|"));
+    ui().seStartN->setValue(21);
+    EXPECT_EQ(ui().editStartN->text(), QString());
+    ui().seStartN->setValue(7);
+    EXPECT_EQ(ui().editStartN->text(), QStringLiteral("Berg Anna"));
 }
 
 TEST_F(RaceCommandsTest, AFileThatIsNoRaceIsToldAndNothingOpened) {
