@@ -51,9 +51,11 @@ QString LivePublication::follow(const Settings& settings) {
         if (!server_)
             return problem;
     }
-    if (server_->port() == static_cast<int>(settings.WebPort))
+    if (server_->port() == static_cast<int>(settings.WebPort) &&
+        listenAddress_ == settings.WebAddress)
         return {};
-    problem = server_->listen(QString(), static_cast<int>(settings.WebPort));
+    listenAddress_ = settings.WebAddress;
+    problem = server_->listen(settings.WebAddress, static_cast<int>(settings.WebPort));
     publish();
     return problem;
 }

@@ -26,7 +26,8 @@ public:
                     const TickCounter& ticks, ServerFactory createServer, QObject* parent);
     ~LivePublication() override;
 
-    // Listens on the port of the settings, or stops at 0; returns why it could not.
+    // Listens on the address and port of the settings, or stops at port 0; returns why
+    // it could not (and the server is then off).
     QString follow(const Settings& settings);
     // A line the run wrote, in order.
     void lineWritten(const QString& line);
@@ -47,6 +48,7 @@ private:
     const TickCounter& ticks_;
     ServerFactory createServer_;
     std::unique_ptr<LiveWebServer> server_;
+    QString listenAddress_;
     QStringList pendingLines_;
     bool scheduled_ = false;
 };

@@ -351,10 +351,12 @@ void TFormMain::followLivePage() {
                                     QMessageBox::Ok, this);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->show();
-    } else if (settings_.WebPort != 0 && settings_.WebPort != livePagePort_) {
+    } else if (settings_.WebPort != 0 &&
+               (settings_.WebPort != livePagePort_ || settings_.WebAddress != livePageAddress_)) {
         livePage_->showAddress(this);
     }
     livePagePort_ = settings_.WebPort;
+    livePageAddress_ = settings_.WebAddress;
 }
 
 void TFormMain::FormCreate() {

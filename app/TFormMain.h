@@ -184,6 +184,7 @@ private:
     std::unique_ptr<BrokerLink> brokerLink_;
     LivePublication* livePage_ = nullptr;
     std::uint32_t livePagePort_ = 0;
+    QString livePageAddress_;
     // The screen the audience display was last put on, by its name.
     QString scoreboardScreen_;
 };

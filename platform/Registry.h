@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <variant>
 
 // A value that is missing, of the wrong type or length, or a write that was refused.
 class ERegistryError : public KronaltError {
@@ -26,9 +27,10 @@ private:
     QString reason_;
 };
 
-struct NamedDword {
+// One value of a change written as a whole: a REG_DWORD or a REG_SZ.
+struct NamedValue {
     QString name;
-    std::uint32_t value;
+    std::variant<std::uint32_t, QString> value;
 };
 
 // One open key. Destroying it closes it.
@@ -51,11 +53,17 @@ public:
     // Writes throw ERegistryError when refused; the key then keeps its previous value.
     virtual void writeDword(QStringView name, std::uint32_t value) = 0;
     virtual void writeDouble(QStringView name, double value) = 0;
+    // Stored as REG_SZ.
+    virtual void writeString(QStringView name, const QString& text) = 0;
     // Writes all of them as one change where the store allows it (a key file is then
     // replaced once, not once per value); otherwise one after the other.
-    virtual void writeDwords(std::span<const NamedDword> values) {
-        for (const NamedDword& value : values)
-            writeDword(value.name, value.value);
+    virtual void writeValues(std::span<const NamedValue> values) {
+        for (const NamedValue& value : values) {
+            if (const auto* number = std::get_if<std::uint32_t>(&value.value))
+                writeDword(value.name, *number);
+            else
+                writeString(value.name, std::get<QString>(value.value));
+        }
     }
 
     // What the operator should know about the stored key, found when it was opened:

@@ -33,6 +33,8 @@ struct Settings {
     std::uint32_t deadTimeMs = 0;
     // The live results page's port on the local network; 0 keeps its server off.
     std::uint32_t WebPort = 0;
+    // The address of this computer the page listens on; empty for every address.
+    QString WebAddress;
     // A run was still going when the program last ended: the recovery button shows.
     bool stampTimeSet = false;
     // Where the race is published ("mqtt://host:1883/race-name"); empty for nowhere.

@@ -30,7 +30,7 @@ public:
     // stamp is written: STOPP clears the stamp only once the backup holds its stop
     // line, so that a crash in between still leaves the run to be resumed.
     void writeStampTime(double stamp, std::function<void()> before = {});
-    // Hands the settings over (the fourteen values of WriteSettings).
+    // Hands the settings over (the fifteen values of WriteSettings).
     void saveSettings(const Settings& settings);
 
     // The stamp last handed over while this program runs, whether or not it has

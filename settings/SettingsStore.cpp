@@ -58,6 +58,7 @@ void readAll(const RegistryKey& key, Settings& s) {
     readOne([&] { s.Acc = knownResolution(key.readDword(u"Acc")); });
     readOne([&] { s.deadTimeMs = key.readDword(u"WaitStart"); });
     readOne([&] { s.WebPort = std::min<std::uint32_t>(key.readDword(u"WebPort"), 65535); });
+    readOne([&] { s.WebAddress = key.readString(u"WebAddress"); });
     readOne([&] { s.stampTimeSet = key.readDouble(StampTimeValueName) != 0.0; });
     readOne([&] { s.MqttBroker = key.readString(u"MqttBroker"); });
     readOne([&] { s.MqttCaFile = key.readString(u"MqttCaFile"); });
@@ -85,7 +86,7 @@ void SaveSettings(Registry& registry, const QString& keyPath, const Settings& se
 }
 
 void WriteSettings(RegistryKey& key, const Settings& settings) {
-    const NamedDword values[] = {
+    const NamedValue values[] = {
         {QStringLiteral("Left"), asDword(settings.window.left())},
         {QStringLiteral("Top"), asDword(settings.window.top())},
         {QStringLiteral("Width"), asDword(settings.window.width())},
@@ -100,6 +101,7 @@ void WriteSettings(RegistryKey& key, const Settings& settings) {
         {QStringLiteral("Acc"), asDword(settings.Acc)},
         {QStringLiteral("WaitStart"), settings.deadTimeMs},
         {QStringLiteral("WebPort"), settings.WebPort},
+        {QStringLiteral("WebAddress"), settings.WebAddress},
     };
-    key.writeDwords(values);
+    key.writeValues(values);
 }

@@ -20,11 +20,11 @@ QString LoadSettings(Registry& registry, const QString& keyPath, Settings& setti
 
 // The broker's address and CA file ("MqttBroker", "MqttCaFile", REG_SZ) are read but
 // never written: they are set in the key file, which keeps them.
-// Writes the fourteen values in their fixed order as one change of the key (one
-// atomic replacement of a key file), creating the key when needed; nothing when the
-// key cannot be opened. A refused write throws ERegistryError and leaves the stored
-// key as it was.
-// "StampTime" is never written here, so an open run survives the program's end.
+// Writes the fifteen values in their fixed order, the live page's address
+// ("WebAddress", REG_SZ) last, as one change of the key (one atomic replacement of a
+// key file), creating the key when needed; nothing when the key cannot be opened. A refused write
+// throws ERegistryError and leaves the stored key as it was. "StampTime" is never written here, so
+// an open run survives the program's end.
 void SaveSettings(Registry& registry, const QString& keyPath, const Settings& settings);
 // The same on a key already open.
 void WriteSettings(RegistryKey& key, const Settings& settings);

@@ -55,6 +55,20 @@ void respondText(QHttpServerResponder& responder, Status status, const char* tex
     respond(responder, status, "text/plain; charset=utf-8", QByteArray(text) + '\n');
 }
 
+// The causes an operator can remedy in German; anything else as the system says it.
+QString whyNotListening(const QTcpServer& server) {
+    switch (server.serverError()) {
+    case QAbstractSocket::AddressInUseError:
+        return QStringLiteral("Der Port ist schon von einem anderen Programm belegt.");
+    case QAbstractSocket::SocketAddressNotAvailableError:
+        return QStringLiteral("Die Adresse gehört keiner Netzwerkverbindung dieses Rechners.");
+    case QAbstractSocket::SocketAccessError:
+        return QStringLiteral("Ports unter 1024 darf nur der Systemverwalter öffnen.");
+    default:
+        return server.errorString();
+    }
+}
+
 } // namespace
 
 LiveHttpServer::LiveHttpServer(const TickCounter& ticks, const LiveWebLimits& limits,
@@ -79,7 +93,7 @@ QString LiveHttpServer::start(const QHostAddress& address, int port) {
         return QStringLiteral("Der Webserver kann nicht an %1:%2 lauschen: %3")
             .arg(address.isNull() ? QStringLiteral("alle Adressen") : address.toString())
             .arg(port)
-            .arg(gate->errorString());
+            .arg(whyNotListening(*gate));
     gate_ = gate.release();
     bind(gate_);
     return {};

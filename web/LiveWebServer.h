@@ -38,7 +38,8 @@ public:
 
     // Listens on `address` (every address when empty) and `port` (a free one when 0),
     // or stops listening and drops every client with `port` -1. Returns why it could
-    // not listen, in German, or an empty text.
+    // not listen, in German, or an empty text; it then listens nowhere, and an address
+    // that is not an IP address (IsIpAddressText) never widens to every address.
     virtual QString listen(const QString& address, int port) = 0;
     // The port it listens on; 0 when it does not.
     virtual int port() const = 0;

@@ -1,5 +1,6 @@
 #include "web/ThreadedLiveWebServer.h"
 
+#include "platform/IpAddressText.h"
 #include "web/LiveHttpServer.h"
 #include "web/LivePageWindow.h"
 #include "web/PageAddress.h"
@@ -24,9 +25,14 @@ ThreadedLiveWebServer::~ThreadedLiveWebServer() {
 }
 
 QString ThreadedLiveWebServer::listen(const QString& addressText, int port) {
-    const QHostAddress address(addressText.trimmed());
-    if (!addressText.trimmed().isEmpty() && address.isNull())
-        return QStringLiteral("„%1“ ist keine IP-Adresse dieses Rechners.").arg(addressText);
+    const QHostAddress address(addressText);
+    // A name or a typo never falls back to every address: the page would then be open
+    // on networks the operator meant to keep it off. The server stops instead.
+    if (!addressText.isEmpty() && (!IsIpAddressText(addressText) || address.isNull())) {
+        listen(QString(), -1);
+        return QStringLiteral("Die Live-Seite ist aus: „%1“ ist keine IP-Adresse.")
+            .arg(addressText);
+    }
     QString failure;
     int listening = 0;
     QMetaObject::invokeMethod(

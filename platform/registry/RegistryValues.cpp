@@ -97,11 +97,20 @@ void StoredRegistryKey::writeDouble(QStringView name, double value) {
     write({&single, 1});
 }
 
-void StoredRegistryKey::writeDwords(std::span<const NamedDword> values) {
+void StoredRegistryKey::writeString(QStringView name, const QString& text) {
+    const RegistryValue single = RegistryValue::string(name.toString(), text);
+    write({&single, 1});
+}
+
+void StoredRegistryKey::writeValues(std::span<const NamedValue> values) {
     std::vector<RegistryValue> all;
     all.reserve(values.size());
-    for (const NamedDword& value : values)
-        all.push_back(RegistryValue::dword(value.name, value.value));
+    for (const NamedValue& value : values) {
+        if (const auto* number = std::get_if<std::uint32_t>(&value.value))
+            all.push_back(RegistryValue::dword(value.name, *number));
+        else
+            all.push_back(RegistryValue::string(value.name, std::get<QString>(value.value)));
+    }
     write(all);
 }
 

@@ -59,8 +59,9 @@ public:
     QString readString(QStringView name) const override { return values_.readString(name); }
     void writeDword(QStringView name, std::uint32_t value) override;
     void writeDouble(QStringView name, double value) override;
+    void writeString(QStringView name, const QString& text) override;
     // One store for all of them.
-    void writeDwords(std::span<const NamedDword> values) override;
+    void writeValues(std::span<const NamedValue> values) override;
 
 protected:
     // Stores all values after a write of `written`, as one change; throws

@@ -3,6 +3,7 @@
 #include "platform/registry/FileRegistry.h"
 #include "settings/StampTime.h"
 #include "support/FakeRegistry.h"
+#include "support/IndependentReader.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,15 +17,17 @@ void PrintTo(const Settings& s, std::ostream* out) {
          << ", Splits " << s.SplitLimit << ", window " << s.window.x() << ',' << s.window.y() << ' '
          << s.window.width() << 'x' << s.window.height() << ", Sound " << s.SoundEnabled << ", C1 "
          << s.WindowColor << ", C2 " << s.DigitColor << ", C3 " << s.DimDigitColor << ", Acc "
-         << s.Acc << ", WaitStart " << s.deadTimeMs << ", WebPort " << s.WebPort << ", stamp " << s.stampTimeSet << '}';
+         << s.Acc << ", WaitStart " << s.deadTimeMs << ", WebPort " << s.WebPort << ", WebAddress "
+         << s.WebAddress.toStdString() << ", stamp " << s.stampTimeSet << '}';
 }
 
 namespace {
 
 const QString keyPath = QStringLiteral("\\Software\\Kronalt");
 
-const QStringList savedNames = {"Left",   "Top", "Width", "Height", "Sound", "Port",     "Alg",
-                                "Splits", "C1",  "C2",    "C3",     "Acc",   "WaitStart", "WebPort"};
+const QStringList savedNames = {"Left", "Top", "Width",     "Height",  "Sound",
+                                "Port", "Alg", "Splits",    "C1",      "C2",
+                                "C3",   "Acc", "WaitStart", "WebPort", "WebAddress"};
 
 Settings designValues() {
     Settings settings;
@@ -67,6 +70,8 @@ std::vector<StoredSetting> completeKey() {
         {V::dword("Acc", 1), [](Settings& s) { s.Acc = 1; }},
         {V::dword("WaitStart", 2500), [](Settings& s) { s.deadTimeMs = 2500; }},
         {V::dword("WebPort", 8080), [](Settings& s) { s.WebPort = 8080; }},
+        {V::string("WebAddress", "192.168.178.20"),
+         [](Settings& s) { s.WebAddress = QStringLiteral("192.168.178.20"); }},
         {V::binaryDouble("StampTime", 46372.5), [](Settings& s) { s.stampTimeSet = true; }},
     };
 }
@@ -111,24 +116,24 @@ void removeValue(std::vector<RegistryValue>& values, const QString& name) {
 TEST(LoadSettings, AMissingOrUnreadableValueKeepsItsDesignValueAndStopsNothing) {
     using V = RegistryValue;
     const auto withPort = [] {
-        Settings settings = readUpTo(15);
+        Settings settings = readUpTo(16);
         settings.Port = 2;
         return settings;
     };
     const auto withMinimumSize = [] {
-        Settings settings = readUpTo(15);
+        Settings settings = readUpTo(16);
         settings.window.setSize({800, 418});
         return settings;
     };
     const auto withSoundOn = [] {
-        Settings settings = readUpTo(15);
+        Settings settings = readUpTo(16);
         settings.SoundEnabled = true;
         return settings;
     };
     const LoadCase cases[] = {
         {"no key", nullptr, designValues()},
         {"empty key", [](auto& values) { values.clear(); }, designValues()},
-        {"complete key", [](auto&) {}, readUpTo(15)},
+        {"complete key", [](auto&) {}, readUpTo(16)},
         {"Splits missing", [](auto& values) { removeValue(values, "Splits"); },
          readAllBut("Splits")},
         {"Acc as REG_SZ", [](auto& values) { replace(values, V::string("Acc", "1")); },
@@ -136,6 +141,11 @@ TEST(LoadSettings, AMissingOrUnreadableValueKeepsItsDesignValueAndStopsNothing) 
         {"Acc -1", [](auto& values) { replace(values, V::dword("Acc", 0xFFFFFFFF)); },
          readAllBut("Acc")},
         {"Acc 3", [](auto& values) { replace(values, V::dword("Acc", 3)); }, readAllBut("Acc")},
+        {"WebAddress missing, as an older build wrote the key",
+         [](auto& values) { removeValue(values, "WebAddress"); }, readAllBut("WebAddress")},
+        {"WebAddress as REG_DWORD",
+         [](auto& values) { replace(values, V::dword("WebAddress", 1)); },
+         readAllBut("WebAddress")},
         {"only StampTime",
          [](auto& values) { std::erase_if(values, [](auto& v) { return v.name != "StampTime"; }); },
          [] {
@@ -152,17 +162,17 @@ TEST(LoadSettings, AMissingOrUnreadableValueKeepsItsDesignValueAndStopsNothing) 
          },
          withMinimumSize()},
         {"StampTime 0.0", [](auto& values) { replace(values, V::binaryDouble("StampTime", 0.0)); },
-         readUpTo(14)},
+         readUpTo(15)},
         {"StampTime -0.0",
-         [](auto& values) { replace(values, V::binaryDouble("StampTime", -0.0)); }, readUpTo(14)},
-        {"StampTime missing", [](auto& values) { removeValue(values, "StampTime"); }, readUpTo(14)},
+         [](auto& values) { replace(values, V::binaryDouble("StampTime", -0.0)); }, readUpTo(15)},
+        {"StampTime missing", [](auto& values) { removeValue(values, "StampTime"); }, readUpTo(15)},
         {"StampTime of 4 bytes",
          [](auto& values) {
              replace(values, {"StampTime", RegistryType::Binary, "\1\2\3\4"});
          },
-         readUpTo(14)},
+         readUpTo(15)},
         {"StampTime as REG_DWORD", [](auto& values) { replace(values, V::dword("StampTime", 1)); },
-         readUpTo(14)},
+         readUpTo(15)},
     };
     for (const auto& [description, edit, expected] : cases) {
         SCOPED_TRACE(description);
@@ -218,6 +228,8 @@ Settings everyValueChanged() {
     settings.DimDigitColor = 0x123456;
     settings.Acc = 0;
     settings.deadTimeMs = 600000;
+    settings.WebPort = 8080;
+    settings.WebAddress = QStringLiteral("192.168.178.20");
     return settings;
 }
 
@@ -259,6 +271,59 @@ TEST(SaveSettings, EveryValueComesBackThroughTheKeyFile) {
         return names;
     };
     expectRoundTrip(registry, storedNames);
+}
+
+// A key file of a build before the listen address: it reads as every address, and
+// saving adds the address as a plain quoted text line after the values it had, which
+// any registry import (and the older build's own reader) reads.
+TEST(SaveSettings, TheListenAddressJoinsAnOlderKeyFileAsAQuotedTextLine) {
+    QTemporaryDir folder;
+    FileRegistry registry(folder.path());
+    const QString file = registry.fileOfKey(keyPath);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    QFile older(file);
+    ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+    older.write("Windows Registry Editor Version 5.00\r\n\r\n"
+                "[HKEY_CURRENT_USER\\Software\\Kronalt]\r\n"
+                "\"Port\"=dword:00000003\r\n"
+                "\"WebPort\"=dword:00001f90\r\n"
+                "\"StampTime\"=hex:00,00,00,00,00,00,f8,3f\r\n"
+                "\"MqttBroker\"=\"mqtt://rechner/lauf\"\r\n");
+    older.close();
+
+    Settings settings;
+    LoadSettings(registry, keyPath, settings);
+    EXPECT_EQ(settings.Port, 3);
+    EXPECT_EQ(settings.WebPort, 8080u);
+    EXPECT_TRUE(settings.WebAddress.isEmpty());
+
+    settings.WebAddress = QStringLiteral("127.0.0.1");
+    SaveSettings(registry, keyPath, settings);
+
+    const auto values = KeyFileValues(file, QStringLiteral("HKEY_CURRENT_USER\\Software\\Kronalt"));
+    EXPECT_EQ(values.value(QStringLiteral("WebAddress")), QStringLiteral("\"127.0.0.1\""));
+    EXPECT_EQ(values.value(QStringLiteral("WebPort")), QStringLiteral("8080"));
+    EXPECT_EQ(values.value(QStringLiteral("StampTime")), QStringLiteral("1.5"));
+    EXPECT_EQ(values.value(QStringLiteral("MqttBroker")),
+              QStringLiteral("\"mqtt://rechner/lauf\""));
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    // The older lines stay where they were; the values new to the file follow them.
+    const QByteArray text = written.readAll();
+    EXPECT_TRUE(text.startsWith("Windows Registry Editor Version 5.00\r\n\r\n"
+                                "[HKEY_CURRENT_USER\\Software\\Kronalt]\r\n"
+                                "\"Port\"=dword:00000003\r\n"
+                                "\"WebPort\"=dword:00001f90\r\n"
+                                "\"StampTime\"=hex:00,00,00,00,00,00,f8,3f\r\n"
+                                "\"MqttBroker\"=\"mqtt://rechner/lauf\"\r\n"))
+        << text.toStdString();
+    EXPECT_TRUE(text.endsWith("\"WaitStart\"=dword:00000000\r\n"
+                              "\"WebAddress\"=\"127.0.0.1\"\r\n"))
+        << text.toStdString();
+
+    Settings again;
+    LoadSettings(registry, keyPath, again);
+    EXPECT_EQ(again, settings);
 }
 
 TEST(SaveSettings, IsOneChangeOfTheKeyAndARefusedOneLeavesItAsItWas) {

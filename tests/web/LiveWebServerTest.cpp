@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkInterface>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebSocket>
@@ -351,6 +352,62 @@ TEST_F(LiveWebServerTest, ListeningFailuresAreToldAndStoppingDropsEveryone) {
     EXPECT_EQ(server_->port(), 0);
     EXPECT_TRUE(connection.closedByServer());
     EXPECT_EQ(Fetch(port_, "/").status, 0);
+}
+
+// Whether a TCP connection to the address and port is taken.
+bool Reachable(const QHostAddress& address, quint16 port) {
+    QTcpSocket socket;
+    socket.connectToHost(address, port);
+    return socket.waitForConnected(2000);
+}
+
+// The page bound to the loopback is not open on the computer's other addresses: a second
+// loopback address, and the network's where there is one.
+TEST_F(LiveWebServerTest, BoundToAnAddressItIsReachableThereAlone) {
+    ASSERT_EQ(server_->listen(QString(), port_), QString());
+    QList<QHostAddress> others;
+    QList<QHostAddress> candidates{QHostAddress(QStringLiteral("127.0.0.2"))};
+    for (const QHostAddress& address : QNetworkInterface::allAddresses()) {
+        if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback())
+            candidates.append(address);
+    }
+    // Only an address that reaches the server listening everywhere tells anything.
+    for (const QHostAddress& address : candidates) {
+        if (Reachable(address, port_))
+            others.append(address);
+    }
+    if (others.isEmpty())
+        GTEST_SKIP() << "no local address besides 127.0.0.1 reaches a server";
+
+    ASSERT_EQ(server_->listen(QStringLiteral("127.0.0.1"), port_), QString());
+    EXPECT_TRUE(Reachable(QHostAddress::LocalHost, port_));
+    for (const QHostAddress& address : others) {
+        SCOPED_TRACE(address.toString().toStdString());
+        EXPECT_FALSE(Reachable(address, port_));
+    }
+    EXPECT_EQ(server_->pageUrl(), QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port_)));
+}
+
+// What is not an IP address never widens to every address: the server stops and says
+// why in German. An address of another computer is told as such.
+TEST_F(LiveWebServerTest, AnAddressThatIsNoIpAddressStopsTheServer) {
+    const QString notAddresses[] = {QStringLiteral("kein.host"), QStringLiteral("localhost"),
+                                    QStringLiteral("192.168.1"), QStringLiteral(" 127.0.0.1"),
+                                    QStringLiteral("127.0.0.1:80")};
+    for (const QString& text : notAddresses) {
+        SCOPED_TRACE(text.toStdString());
+        ASSERT_EQ(server_->listen(QStringLiteral("127.0.0.1"), port_), QString());
+        const QString problem = server_->listen(text, port_);
+        EXPECT_TRUE(problem.contains(QStringLiteral("„%1“ ist keine IP-Adresse").arg(text)))
+            << problem.toStdString();
+        EXPECT_EQ(server_->port(), 0);
+        EXPECT_FALSE(Reachable(QHostAddress::LocalHost, port_));
+    }
+
+    const QString problem = server_->listen(QStringLiteral("192.0.2.1"), port_);
+    EXPECT_TRUE(problem.contains(QStringLiteral("gehört keiner Netzwerkverbindung")))
+        << problem.toStdString();
+    EXPECT_EQ(server_->port(), 0);
 }
 
 } // namespace

@@ -129,6 +129,34 @@ TEST_F(FileRegistryTest, WritesTheExportFormInWritingOrder) {
     EXPECT_EQ(open()->readDouble(u"StampTime"), 1.5);
 }
 
+// Text as a registry export writes it: quoted with its backslashes and quotes escaped,
+// or as hex(1) where a quoted line could not carry it (a line break); written together
+// with numbers as one replacement of the file.
+TEST_F(FileRegistryTest, TextIsWrittenQuotedOrAsHexWithNumbersInOneChange) {
+    const auto key = open(RegistryOpenMode::CreateIfMissing);
+    const QString path = QStringLiteral("C:\\Verein \"Nord\"");
+    const NamedValue values[] = {
+        {QStringLiteral("Port"), 2u},
+        {QStringLiteral("Folder"), path},
+        {QStringLiteral("Lines"), QStringLiteral("a\nb")},
+        {QStringLiteral("Empty"), QString()},
+    };
+    key->writeValues(values);
+
+    EXPECT_EQ(keyFileContents(), keyHead + "\"Port\"=dword:00000002\r\n"
+                                           "\"Folder\"=\"C:\\\\Verein \\\"Nord\\\"\"\r\n"
+                                           "\"Lines\"=hex(1):61,00,0a,00,62,00,00,00\r\n"
+                                           "\"Empty\"=\"\"\r\n");
+    const auto reopened = open();
+    EXPECT_EQ(reopened->readString(u"Folder"), path);
+    EXPECT_EQ(reopened->readString(u"Lines"), QStringLiteral("a\nb"));
+    EXPECT_EQ(reopened->readString(u"Empty"), QString());
+    EXPECT_EQ(reopened->readDword(u"Port"), 2u);
+
+    key->writeString(u"folder", QStringLiteral("D:"));
+    EXPECT_EQ(open()->readString(u"Folder"), QStringLiteral("D:"));
+}
+
 TEST_F(FileRegistryTest, HandEditedFileIsReadAndEveryValueKeptOnWrite) {
     putKeyFile("\xEF\xBB\xBF"
                "\n\nWindows Registry Editor Version 5.00\n"
