@@ -6,7 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -132,6 +132,20 @@ void syncFolder(const QString& path) {
         failWithErrno(path, error);
 }
 
+// A leftover is named like QTemporaryFile's: ".NAME." and six letters or digits.
+// Matched by hand: this runs at every start, where a pattern would load and compile
+// the regular-expression engine for one directory listing.
+bool isLeftoverName(QStringView name, QStringView prefix) {
+    constexpr qsizetype suffixLength = 6;
+    if (name.size() != prefix.size() + suffixLength || !name.startsWith(prefix))
+        return false;
+    const auto isAsciiLetterOrDigit = [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+    };
+    const QStringView suffix = name.sliced(prefix.size());
+    return std::all_of(suffix.begin(), suffix.end(), isAsciiLetterOrDigit);
+}
+
 } // namespace
 
 namespace AtomicFile {
@@ -143,15 +157,12 @@ bool isSymbolicLink(const QString& path) {
 
 int removeLeftovers(const QString& path) {
     const QFileInfo target(path);
-    const QRegularExpression pattern(QRegularExpression::anchoredPattern(
-        QRegularExpression::escape(u'.' + target.fileName() + u'.') +
-        QStringLiteral("[A-Za-z0-9]{6}")));
-    const QStringList names = QDir(target.path())
-                                  .entryList({u'.' + target.fileName() + QStringLiteral(".??????")},
-                                             QDir::Files | QDir::System | QDir::Hidden);
+    const QString prefix = u'.' + target.fileName() + u'.';
+    const QStringList names =
+        QDir(target.path()).entryList(QDir::Files | QDir::System | QDir::Hidden);
     int removed = 0;
     for (const QString& name : names) {
-        if (!pattern.match(name).hasMatch())
+        if (!isLeftoverName(name, prefix))
             continue;
         const QByteArray file = QFile::encodeName(target.path() + u'/' + name);
         const int descriptor =
