@@ -11,6 +11,8 @@
 #include "platform/FeatureModule.h"
 #include "protocol/BackupFileLock.h"
 #include "protocol/ProtocolBackup.h"
+#include "race/import/StartListImport.h"
+#include "race/import/XlsxModule.h"
 #include "settings/SettingsStore.h"
 #include "sound/output/ToneModule.h"
 #include "web/LiveWebModule.h"
@@ -30,6 +32,7 @@ int main(int argc, char** argv) {
         std::fputs(answer->toLocal8Bit().constData(), stdout);
         return 0;
     }
+    SetXlsxReader(&XlsxModule::Read);
     // An import needs no window and no display, only the application object that loads
     // the SQL driver.
     if (const std::optional<CommandLine::Import> import =

@@ -2,7 +2,6 @@
 
 #include "platform/RegularFile.h"
 #include "race/import/CsvTable.h"
-#include "race/import/XlsxTable.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -11,6 +10,8 @@
 namespace {
 
 constexpr int headingSearchRows = 10;
+
+XlsxReader xlsxReader = nullptr;
 
 SpreadsheetReading readSpreadsheet(const QString& path, const SpreadsheetLimits& limits) {
     RegularFile file(path);
@@ -27,8 +28,11 @@ SpreadsheetReading readSpreadsheet(const QString& path, const SpreadsheetLimits&
         return {{},
                 QStringLiteral("Die Datei ist größer als %1 MB.")
                     .arg(limits.fileBytes / (1024 * 1024))};
-    if (bytes.startsWith("PK\x03\x04"))
-        return ReadXlsxTable(bytes, limits);
+    if (bytes.startsWith("PK\x03\x04")) {
+        if (xlsxReader == nullptr)
+            return {{}, QStringLiteral("Arbeitsmappen (.xlsx) können nicht gelesen werden.")};
+        return xlsxReader(bytes, limits);
+    }
     const QString text = DecodeSpreadsheetText(bytes);
     return ReadCsvTable(text, DetectCsvSeparator(text), limits);
 }
@@ -46,6 +50,10 @@ std::optional<int> wholeNumber(const QString& text, int digits) {
 }
 
 } // namespace
+
+void SetXlsxReader(XlsxReader reader) {
+    xlsxReader = reader;
+}
 
 StartListSheet ReadStartListSheet(const QString& path, const SpreadsheetLimits& limits) {
     SpreadsheetReading reading = readSpreadsheet(path, limits);

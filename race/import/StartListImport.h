@@ -32,6 +32,14 @@ struct StartListSheet {
     SpreadsheetTable rows; // below the headings
 };
 
+// How an .xlsx workbook held in memory is read (ReadXlsxTable of XlsxTable.h). The
+// reader and its zip library are not part of this library: whoever links them, or the
+// module that holds them, hands the reader over here once, before the first import.
+// Until then a workbook is refused with a message.
+using XlsxReader = SpreadsheetReading (*)(const QByteArray& workbook,
+                                          const SpreadsheetLimits& limits);
+void SetXlsxReader(XlsxReader reader);
+
 // Reads a CSV file or an .xlsx workbook (told apart by the content, not the name) and
 // finds its heading row: the first of the top rows with a start number heading, else the
 // first row.

@@ -5,6 +5,7 @@
 #include "office/excel/ExcelModule.h"
 #include "platform/FeatureModule.h"
 #include "support/FakePlatform.h"
+#include "support/IndependentReader.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -20,13 +21,35 @@ TEST(FeatureModules, TheProgramStartsWithoutTheLibrariesOfItsFeatures) {
     ASSERT_TRUE(ldd.waitForFinished(30'000));
     const QString loaded = QString::fromLocal8Bit(ldd.readAllStandardOutput());
     ASSERT_TRUE(loaded.contains(QStringLiteral("libQt6Widgets"))) << loaded.toStdString();
-    // Not listed: Qt SQL and libzip (which brings libcrypto), linked with the race
-    // commands and the start list's import; the SQLite driver itself is a plugin that Qt
-    // loads when a race file is first opened.
-    for (const char* library :
-         {"libxlsxwriter", "libssl", "libQt6Network", "libQt6Multimedia", "libQt6HttpServer",
-          "libQt6WebSockets", "libmosquitto", "libsecret", "libqrencode", "libminizip"})
+    // Not listed: Qt SQL, linked with the race commands; the SQLite driver itself is a
+    // plugin that Qt loads when a race file is first opened.
+    for (const char* library : {"libzip", "libcrypto", "libxlsxwriter", "libssl", "libQt6Network",
+                                "libQt6Multimedia", "libQt6HttpServer", "libQt6WebSockets",
+                                "libmosquitto", "libsecret", "libqrencode", "libminizip"})
         EXPECT_FALSE(loaded.contains(QLatin1String(library))) << library;
+}
+
+TEST(FeatureModules, TheProgramReadsAWorkbookThroughItsModule) {
+    QTemporaryDir folder;
+    const QString workbook = folder.filePath(QStringLiteral("liste.xlsx"));
+    RunIndependentReader(
+        QStringLiteral(KRONALT_SYSTEM_PYTHON),
+        {QStringLiteral("-c"),
+         QStringLiteral("import sys, openpyxl\n"
+                        "book = openpyxl.Workbook()\n"
+                        "sheet = book.active\n"
+                        "sheet.append(['Startnummer', 'Name', 'Vorname', 'Klasse'])\n"
+                        "sheet.append([7, 'Müller', 'Anna', 'Damen'])\n"
+                        "sheet.append([12, 'Weiß', 'Jörg', 'Herren'])\n"
+                        "book.save(sys.argv[1])\n"),
+         workbook});
+    QProcess import;
+    import.start(program, {QStringLiteral("--import"), workbook,
+                           folder.filePath(QStringLiteral("rennen.kronalt"))});
+    ASSERT_TRUE(import.waitForFinished(30'000));
+    EXPECT_EQ(import.exitCode(), 0) << import.readAllStandardError().toStdString();
+    EXPECT_TRUE(QString::fromLocal8Bit(import.readAllStandardOutput())
+                    .startsWith(QStringLiteral("2 Teilnehmer")));
 }
 
 TEST(FeatureModules, TheSpreadsheetServerComesFromItsModuleAtTheFirstStart) {

@@ -1,6 +1,7 @@
 #include "race/import/StartListImport.h"
 
 #include "race/import/CsvTable.h"
+#include "race/import/XlsxTable.h"
 #include "support/FileBytes.h"
 #include "support/IndependentReader.h"
 
@@ -131,6 +132,8 @@ QString runPython(const QStringList& arguments) {
 
 class StartListImportTest : public ::testing::Test {
 protected:
+    StartListImportTest() { SetXlsxReader(&ReadXlsxTable); }
+
     QString path(const QString& name) const { return dir_.filePath(name); }
 
     QString writeCsv(const QString& name, const std::vector<QStringList>& rows,
