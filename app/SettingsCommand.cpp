@@ -40,6 +40,8 @@ std::optional<SerialOpenFailure> SettingsCommand::applyChoices() {
     t_.deadTimeLock.setDeadTime(t_.settings.deadTimeMs);
     t_.settings.SplitLimit = CfgDialog_.chosenSplitLimit();
     t_.settings.SoundEnabled = CfgDialog_.chosenSound();
+    t_.settings.WebPort = CfgDialog_.chosenWebPort();
+    t_.settings.WebAddress = CfgDialog_.chosenWebAddress();
     return applyPortChoice();
 }
 

@@ -31,9 +31,9 @@ struct SettingsCommandTargets {
 
 // "Einstellungen": fills the settings dialog from the settings in memory, shows it,
 // and when the user confirms applies every choice at once, in a fixed order: the
-// colours and the repainted display, resolution, dead time, split limit, sound, then the
-// light-barrier port and the mode lamps. Nothing is stored here; the settings
-// reach the registry when the program ends.
+// colours and the repainted display, resolution, dead time, split limit, sound, the live
+// page's port and address, then the light-barrier port and the mode lamps. Nothing is stored here;
+// the settings reach the registry when the program ends.
 //
 // The port is touched only when the operator chose another one, or to try again a
 // configured port that is not open; an unchanged choice never changes the port.

@@ -532,6 +532,7 @@ void TFormMain::bHelpClick() {
 void TFormMain::bCFGClick() {
     runGuarded([this] { settingsCommand().bCFGClick(); });
     showSettingsInResults();
+    followLivePage();
 }
 
 void TFormMain::sbRetClick() {

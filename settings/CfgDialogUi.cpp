@@ -11,6 +11,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStringList>
@@ -71,6 +72,7 @@ void CfgDialogUi::setupUi(QDialog* CfgDialog) {
 
     setupLeftColumn(CfgDialog);
     setupColorGroup(CfgDialog);
+    setupWebGroup(CfgDialog);
     setupLinkAndButtons(CfgDialog);
     keepOutOfTabOrder(CfgDialog);
 }
@@ -117,6 +119,35 @@ void CfgDialogUi::setupColorGroup(QDialog* CfgDialog) {
     Label5 = makeLabel(GroupBox1, QStringLiteral("ZiffernF:"), {7, 72});
     cbColorCifraF = makeColorBox(GroupBox1, {48, 68, 66, 22});
     ColorDialog1 = new TColorDialog(CfgDialog);
+}
+
+void CfgDialogUi::setupWebGroup(QDialog* CfgDialog) {
+    GroupBoxWeb = new QGroupBox(QStringLiteral("Live-Seite für Zuschauer"), CfgDialog);
+    GroupBoxWeb->setGeometry(8, 150, clientWidth - 16, 100);
+    cbWeb = new QCheckBox(QStringLiteral("Im Netz zeigen"), GroupBoxWeb);
+    cbWeb->setObjectName(QStringLiteral("cbWeb"));
+    cbWeb->setGeometry(8, 21, 120, 20);
+    cbWeb->setToolTip(QStringLiteral("Eine Seite mit der Zeit und den Ergebnissen für die "
+                                     "Handys der Zuschauer im lokalen Netz"));
+    LabelWebPort = makeLabel(GroupBoxWeb, QStringLiteral("Port:"), {150, 24});
+    seWebPort = new QSpinBox(GroupBoxWeb);
+    seWebPort->setObjectName(QStringLiteral("seWebPort"));
+    seWebPort->setGeometry(180, 20, 77, 22);
+    seWebPort->setRange(1, 65535);
+    LabelWebAddress = makeLabel(GroupBoxWeb, QStringLiteral("Adresse:"), {8, 50});
+    edWebAddress = new QLineEdit(GroupBoxWeb);
+    edWebAddress->setObjectName(QStringLiteral("edWebAddress"));
+    edWebAddress->setGeometry(60, 46, 197, 22);
+    edWebAddress->setPlaceholderText(QStringLiteral("alle Adressen"));
+    edWebAddress->setToolTip(QStringLiteral("Die IP-Adresse dieses Rechners, an der die Seite "
+                                            "erreichbar ist; leer für alle"));
+    LabelWebProblem = new QLabel(GroupBoxWeb);
+    LabelWebProblem->setObjectName(QStringLiteral("LabelWebProblem"));
+    LabelWebProblem->setGeometry(8, 70, clientWidth - 16 - 16, 26);
+    LabelWebProblem->setWordWrap(true);
+    QPalette problemColors = LabelWebProblem->palette();
+    problemColors.setColor(QPalette::WindowText, Qt::red);
+    LabelWebProblem->setPalette(problemColors);
 }
 
 void CfgDialogUi::setupLinkAndButtons(QDialog* CfgDialog) {

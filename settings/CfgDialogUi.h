@@ -5,6 +5,7 @@ class QComboBox;
 class QDialog;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QString;
 class QSpinBox;
@@ -17,9 +18,10 @@ class ToColorCombo;
 // them. Behaviour lives in TCfgDialog.
 struct CfgDialogUi {
     static constexpr int clientWidth = 281;
-    // A row taller than the design for "Ton", so the buttons stay below every control.
-    static constexpr int clientHeight = 186;
-    static constexpr int buttonTop = 153;
+    // A row taller than the design for "Ton", and the live page's group below it, so
+    // the buttons stay below every control.
+    static constexpr int clientHeight = 291;
+    static constexpr int buttonTop = 258;
 
     void setupUi(QDialog* CfgDialog);
     // The support address in the link, which is hidden without one.
@@ -36,6 +38,14 @@ struct CfgDialogUi {
     QLabel *Label4, *Label3, *Label5;
     ToColorCombo *cbColorFon, *cbColorCifra, *cbColorCifraF;
 
+    // The live page on the local network: switched on with its port, and the address
+    // it listens on (empty for every address); why the address is refused, in red.
+    QGroupBox* GroupBoxWeb;
+    QCheckBox* cbWeb;
+    QLabel *LabelWebPort, *LabelWebAddress, *LabelWebProblem;
+    QSpinBox* seWebPort;
+    QLineEdit* edWebAddress;
+
     // The support address, drawn as a link; hidden when there is none.
     QLabel* Label11;
     QPushButton *OKBtn, *CancelBtn;
@@ -44,5 +54,6 @@ struct CfgDialogUi {
 private:
     void setupLeftColumn(QDialog* CfgDialog);
     void setupColorGroup(QDialog* CfgDialog);
+    void setupWebGroup(QDialog* CfgDialog);
     void setupLinkAndButtons(QDialog* CfgDialog);
 };

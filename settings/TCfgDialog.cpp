@@ -3,14 +3,17 @@
 #include "controls/TColorDialog.h"
 #include "controls/TSpinFloatEdit.h"
 #include "controls/ToColorCombo.h"
+#include "platform/IpAddressText.h"
 #include "platform/Shell.h"
 #include "settings/PortList.h"
 #include "settings/SupportAddress.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -57,7 +60,9 @@ TCfgDialog::TCfgDialog(std::uint32_t availablePorts, SerialPorts& ports, Shell& 
     connect(ui_.cbPort, &QComboBox::activated, this, &TCfgDialog::cbPortChange);
     for (ToColorCombo* box : {ui_.cbColorFon, ui_.cbColorCifra, ui_.cbColorCifraF})
         connect(box, &ToColorCombo::OnChange, this, &TCfgDialog::cbColorCifraChange);
-    connect(ui_.OKBtn, &QPushButton::clicked, this, [this] { done(resultOk); });
+    connect(ui_.cbWeb, &QCheckBox::toggled, this, &TCfgDialog::webSettingsFollowSwitch);
+    connect(ui_.edWebAddress, &QLineEdit::textChanged, this, &TCfgDialog::webSettingsFollowSwitch);
+    connect(ui_.OKBtn, &QPushButton::clicked, this, &TCfgDialog::confirm);
     connect(ui_.CancelBtn, &QPushButton::clicked, this, &TCfgDialog::reject);
     ui_.Label11->installEventFilter(this);
     setSupportAddress(QString::fromUtf8(supportAddress));
@@ -86,6 +91,11 @@ void TCfgDialog::Fill(const Settings& settings, int portInUse) {
     ui_.seWait->setValue(settings.deadTimeMs / 1000.0);
     shownTriggerAlgorithm_ = static_cast<std::int32_t>(settings.TriggerAlgorithm);
     ui_.cbTon->setChecked(settings.SoundEnabled);
+    ui_.cbWeb->setChecked(settings.WebPort != 0);
+    ui_.seWebPort->setValue(settings.WebPort != 0 ? static_cast<int>(settings.WebPort)
+                                                  : suggestedWebPort);
+    ui_.edWebAddress->setText(settings.WebAddress);
+    webSettingsFollowSwitch();
 }
 
 std::int32_t TCfgDialog::chosenAcc(std::int32_t current) const {
@@ -119,6 +129,39 @@ std::uint8_t TCfgDialog::chosenPort() const {
 
 std::int32_t TCfgDialog::chosenAlgorithm() const {
     return ui_.cbAlg->currentIndex();
+}
+
+std::uint32_t TCfgDialog::chosenWebPort() const {
+    return ui_.cbWeb->isChecked() ? static_cast<std::uint32_t>(ui_.seWebPort->value()) : 0;
+}
+
+QString TCfgDialog::chosenWebAddress() const {
+    return ui_.edWebAddress->text().trimmed();
+}
+
+void TCfgDialog::webSettingsFollowSwitch() {
+    const bool on = ui_.cbWeb->isChecked();
+    ui_.seWebPort->setEnabled(on);
+    ui_.edWebAddress->setEnabled(on);
+    ui_.LabelWebProblem->setText(webAddressProblem());
+}
+
+// A switched-off page listens nowhere: its address is kept as it was, unchecked.
+QString TCfgDialog::webAddressProblem() const {
+    const QString address = chosenWebAddress();
+    if (!ui_.cbWeb->isChecked() || address.isEmpty() || IsIpAddressText(address))
+        return {};
+    return QStringLiteral("Keine IP-Adresse. Bitte z. B. 192.168.1.20 eingeben oder leer "
+                          "lassen für alle Adressen.");
+}
+
+void TCfgDialog::confirm() {
+    if (!webAddressProblem().isEmpty()) {
+        ui_.edWebAddress->setFocus();
+        ui_.edWebAddress->selectAll();
+        return;
+    }
+    done(resultOk);
 }
 
 void TCfgDialog::cbDigitsChange() {

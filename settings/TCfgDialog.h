@@ -11,7 +11,8 @@ class SerialPorts;
 class Shell;
 
 // The settings dialog "Einstellungen": light-barrier port, trigger algorithm, dead
-// time, split limit, display resolution and the three display colours.
+// time, split limit, display resolution, the three display colours and the live page's
+// port and address.
 //
 // The settings command fills it from the settings in memory (Fill), shows it
 // modally and, after "OK", reads the choices back. One instance lives for the
@@ -55,6 +56,15 @@ public:
     std::uint8_t chosenPort() const;
     // The selected algorithm entry; -1 when none is.
     std::int32_t chosenAlgorithm() const;
+    // The live page's port; 0 when it is switched off.
+    std::uint32_t chosenWebPort() const;
+    // The address it listens on, without surrounding spaces; empty for every address.
+    // Checked only while the page is switched on: OK refuses one that is not an IP
+    // address and says why in the dialog.
+    QString chosenWebAddress() const;
+
+    // Offered when the page is switched on for the first time.
+    static constexpr int suggestedWebPort = 8080;
 
     // Handlers of the controls.
     void cbDigitsChange();
@@ -79,6 +89,11 @@ private:
     void FormShow();
     void placeOverOwnerOnce();
     void algorithmSettingsFollowPort(bool portChosen);
+    void webSettingsFollowSwitch();
+    // Why the live page's address cannot be taken, in German; empty when it can.
+    QString webAddressProblem() const;
+    // OK: closes the dialog unless a choice must be corrected first.
+    void confirm();
 
     CfgDialogUi ui_;
     PortList* portList_;

@@ -6,6 +6,7 @@
 #include "support/FakePlatform.h"
 #include "support/ModalDialogDriver.h"
 
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QGroupBox>
@@ -353,6 +354,131 @@ TEST_F(CfgDialogTest, ColourSelectionOpensWithTheColourLastConfirmed) {
         shown.reject();
     });
     EXPECT_EQ(offered, Colors::toQColor(odd));
+}
+
+// Types into a field of the dialog as the operator does: a click into it, its text
+// selected and replaced.
+void typeInto(QLineEdit& field, const QString& text) {
+    QTest::mouseClick(&field, Qt::LeftButton);
+    field.selectAll();
+    QTest::keyClick(&field, Qt::Key_Delete);
+    QTest::keyClicks(&field, text);
+}
+
+TEST_F(CfgDialogTest, TheLivePageIsSwitchedOnWithItsPortAndAddress) {
+    Settings off;
+    off.WebAddress = QStringLiteral("10.0.0.7");
+    const int result = showFilled(off, [](TCfgDialog& shown) {
+        const CfgDialogUi& ui = shown.ui();
+        EXPECT_FALSE(ui.cbWeb->isChecked());
+        EXPECT_EQ(ui.seWebPort->value(), TCfgDialog::suggestedWebPort);
+        EXPECT_FALSE(ui.seWebPort->isEnabled());
+        EXPECT_FALSE(ui.edWebAddress->isEnabled());
+        EXPECT_EQ(ui.edWebAddress->text(), QStringLiteral("10.0.0.7"));
+
+        QTest::mouseClick(ui.cbWeb, Qt::LeftButton, {}, QPoint(6, ui.cbWeb->height() / 2));
+        EXPECT_TRUE(ui.seWebPort->isEnabled());
+        EXPECT_TRUE(ui.edWebAddress->isEnabled());
+        typeInto(*ui.edWebAddress, QStringLiteral(" 192.168.1.20 "));
+        QTest::mouseClick(ui.OKBtn, Qt::LeftButton);
+    });
+    EXPECT_EQ(result, TCfgDialog::resultOk);
+    EXPECT_EQ(dialog().chosenWebPort(), 8080u);
+    EXPECT_EQ(dialog().chosenWebAddress(), QStringLiteral("192.168.1.20"));
+    EXPECT_EQ(ui().seWebPort->minimum(), 1);
+    EXPECT_EQ(ui().seWebPort->maximum(), 65535);
+
+    Settings on;
+    on.WebPort = 9000;
+    on.WebAddress = QStringLiteral("127.0.0.1");
+    showFilled(on, [](TCfgDialog& shown) {
+        const CfgDialogUi& ui = shown.ui();
+        EXPECT_TRUE(ui.cbWeb->isChecked());
+        EXPECT_EQ(ui.seWebPort->value(), 9000);
+        QTest::mouseClick(ui.cbWeb, Qt::LeftButton, {}, QPoint(6, ui.cbWeb->height() / 2));
+        QTest::keyClick(&shown, Qt::Key_Return);
+    });
+    EXPECT_EQ(dialog().chosenWebPort(), 0u) << "switched off";
+    EXPECT_EQ(dialog().chosenWebAddress(), QStringLiteral("127.0.0.1")) << "kept";
+}
+
+// What is not an IP address is refused in the dialog, by OK and by Enter alike, with a
+// German reason beside the field; the dialog stays open until it is corrected or
+// cancelled. A switched-off page's address is not checked.
+TEST_F(CfgDialogTest, AnAddressThatIsNoIpAddressIsRefusedInTheDialog) {
+    Settings on;
+    on.WebPort = 8080;
+    for (const QString& typed : {QStringLiteral("localhost"), QStringLiteral("192.168.1"),
+                                 QStringLiteral("kronalt.local"), QStringLiteral("10.0.0.1:80")}) {
+        SCOPED_TRACE(typed.toStdString());
+        const int result = showFilled(on, [&typed](TCfgDialog& shown) {
+            const CfgDialogUi& ui = shown.ui();
+            typeInto(*ui.edWebAddress, typed);
+            QTest::mouseClick(ui.OKBtn, Qt::LeftButton);
+            QTest::keyClick(&shown, Qt::Key_Return);
+            EXPECT_TRUE(shown.isVisible()) << "refused";
+            EXPECT_TRUE(ui.LabelWebProblem->isVisible());
+            EXPECT_TRUE(ui.LabelWebProblem->text().startsWith(QStringLiteral("Keine IP-Adresse")))
+                << ui.LabelWebProblem->text().toStdString();
+            EXPECT_EQ(shown.focusWidget(), ui.edWebAddress);
+
+            typeInto(*ui.edWebAddress, QStringLiteral("fe80::1"));
+            EXPECT_TRUE(ui.LabelWebProblem->text().isEmpty());
+            QTest::mouseClick(ui.OKBtn, Qt::LeftButton);
+        });
+        EXPECT_EQ(result, TCfgDialog::resultOk);
+        EXPECT_EQ(dialog().chosenWebAddress(), QStringLiteral("fe80::1"));
+    }
+
+    Settings offWithName;
+    offWithName.WebAddress = QStringLiteral("localhost");
+    const int result = showFilled(offWithName, [](TCfgDialog& shown) {
+        EXPECT_TRUE(shown.ui().LabelWebProblem->text().isEmpty());
+        QTest::mouseClick(shown.ui().OKBtn, Qt::LeftButton);
+    });
+    EXPECT_EQ(result, TCfgDialog::resultOk);
+}
+
+// The live page's group lies below the other controls and above the buttons, within
+// the dialog, and its controls do not overlap; a picture of it on request.
+TEST_F(CfgDialogTest, TheLivePageGroupFitsBetweenTheOtherControlsAndTheButtons) {
+    Settings on;
+    on.WebPort = 8080;
+    on.WebAddress = QStringLiteral("kein.host");
+    dialog().Fill(on, 0);
+    dialog().show();
+    const QRect group = ui().GroupBoxWeb->geometry();
+    EXPECT_TRUE(dialog().rect().contains(group));
+    EXPECT_EQ(dialog().height(), CfgDialogUi::clientHeight);
+    EXPECT_LT(group.bottom(), ui().OKBtn->y());
+    const QWidget* above[] = {ui().cbTon, ui().GroupBox1, ui().Label11, ui().seLaps};
+    for (const QWidget* control : above) {
+        EXPECT_LT(control->geometry().bottom(), group.top()) << control->metaObject()->className();
+    }
+    const QList<QWidget*> inside =
+        ui().GroupBoxWeb->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (const QWidget* control : inside) {
+        EXPECT_TRUE(ui().GroupBoxWeb->contentsRect().contains(control->geometry()))
+            << control->metaObject()->className() << " "
+            << QDebug::toString(ui().GroupBoxWeb->contentsRect()).toStdString() << " "
+            << QDebug::toString(control->geometry()).toStdString();
+        for (const QWidget* other : inside) {
+            if (control != other) {
+                EXPECT_FALSE(control->geometry().intersects(other->geometry()))
+                    << control->objectName().toStdString() << " "
+                    << other->objectName().toStdString();
+            }
+        }
+    }
+    // The refusal's text is whole on its two lines.
+    EXPECT_FALSE(ui().LabelWebProblem->text().isEmpty());
+    EXPECT_LE(ui().LabelWebProblem->heightForWidth(ui().LabelWebProblem->width()),
+              ui().LabelWebProblem->height());
+    if (const QString picture = qEnvironmentVariable("KRONALT_SETTINGS_SCREENSHOT");
+        !picture.isEmpty()) {
+        EXPECT_TRUE(dialog().grab().save(picture));
+    }
+    dialog().hide();
 }
 
 } // namespace
