@@ -74,13 +74,19 @@ void LivePublication::changed() {
     QTimer::singleShot(0, this, [this] { publish(); });
 }
 
+void LivePublication::setCategoryOf(CategoryOfRun categoryOf) {
+    categoryOf_ = std::move(categoryOf);
+    changed();
+}
+
 void LivePublication::publish() {
     scheduled_ = false;
     if (!server_)
         return;
     server_->publish(LiveUpdate{.clock = clockOf(run_, ticks_.now(), settings_.Acc),
                                 .protocol = pane_.snapshot(),
-                                .newLines = std::exchange(pendingLines_, {})});
+                                .newLines = std::exchange(pendingLines_, {}),
+                                .categoryOf = categoryOf_});
 }
 
 QWidget* LivePublication::showAddress(QWidget* parent) {

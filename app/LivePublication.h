@@ -1,5 +1,7 @@
 #pragma once
 
+#include "live/LiveSnapshot.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -33,6 +35,8 @@ public:
     void lineWritten(const QString& line);
     // The protocol or the run changed: an update goes out once the burst is over.
     void changed();
+    // The categories of the open race, or none; the page groups its results by them.
+    void setCategoryOf(CategoryOfRun categoryOf);
 
     // Nothing until the page was first switched on.
     LiveWebServer* server() const { return server_.get(); }
@@ -50,5 +54,6 @@ private:
     std::unique_ptr<LiveWebServer> server_;
     QString listenAddress_;
     QStringList pendingLines_;
+    CategoryOfRun categoryOf_;
     bool scheduled_ = false;
 };

@@ -386,6 +386,7 @@ void MainWindowUi::setupRaceMenu(QWidget* parent) {
     };
     NeuesRennen1 = item("NeuesRennen1", QStringLiteral("&Neues Rennen …"));
     RennenOeffnen1 = item("RennenOeffnen1", QStringLiteral("Rennen ö&ffnen …"));
+    RennenSchliessen1 = item("RennenSchliessen1", QStringLiteral("Rennen s&chließen"));
     Renndaten1 = item("Renndaten1", QStringLiteral("Renn&daten …"));
     RaceMenu->addSeparator();
     Startliste1 = item("Startliste1", QStringLiteral("&Startliste …"));
@@ -398,8 +399,8 @@ void MainWindowUi::setupRaceMenu(QWidget* parent) {
         run->setCheckable(true);
     RaceMenu->addAction(mAbort);
     StatusSetzen1 = item("StatusSetzen1", QStringLiteral("S&tatus setzen (DNS, DNF, DSQ) …"));
-    for (QAction* needsRace :
-         {Renndaten1, Startliste1, StartlisteImportieren1, Durchgang1, Durchgang2, StatusSetzen1})
+    for (QAction* needsRace : {RennenSchliessen1, Renndaten1, Startliste1, StartlisteImportieren1,
+                               Durchgang1, Durchgang2, StatusSetzen1})
         needsRace->setEnabled(false);
 }
 

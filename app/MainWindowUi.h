@@ -28,8 +28,8 @@ struct MainWindowUi {
     // The race's menu: its file, its data, the start list, the runs and the statuses.
     QPushButton* bRennen;
     QMenu* RaceMenu;
-    QAction *NeuesRennen1, *RennenOeffnen1, *Renndaten1, *Startliste1, *StartlisteImportieren1,
-        *Durchgang1, *Durchgang2, *StatusSetzen1;
+    QAction *NeuesRennen1, *RennenOeffnen1, *RennenSchliessen1, *Renndaten1, *Startliste1,
+        *StartlisteImportieren1, *Durchgang1, *Durchgang2, *StatusSetzen1;
     QLabel* PanelDate;
 
     // Display column.

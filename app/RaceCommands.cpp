@@ -60,6 +60,7 @@ RaceCommands::RaceCommands(QWidget& window, const RaceControls& controls, RunCon
       documentsFolder_(std::move(documentsFolder)) {
     connect(c_.NeuesRennen1, &QAction::triggered, this, &RaceCommands::NeuesRennen1Click);
     connect(c_.RennenOeffnen1, &QAction::triggered, this, &RaceCommands::RennenOeffnen1Click);
+    connect(c_.RennenSchliessen1, &QAction::triggered, this, &RaceCommands::RennenSchliessen1Click);
     connect(c_.Renndaten1, &QAction::triggered, this, &RaceCommands::Renndaten1Click);
     connect(c_.Startliste1, &QAction::triggered, this, &RaceCommands::Startliste1Click);
     connect(c_.StartlisteImportieren1, &QAction::triggered, this,
@@ -103,6 +104,16 @@ void RaceCommands::RennenOeffnen1Click() {
                                                       documentsFolder_, fileFilter());
     if (!path.isEmpty())
         openRace(path);
+}
+
+void RaceCommands::RennenSchliessen1Click() {
+    if (!session_)
+        return;
+    run_.setStartOrder(nullptr);
+    startOrder_.reset();
+    session_.reset();
+    showRace();
+    emit raceChanged();
 }
 
 void RaceCommands::Renndaten1Click() {
@@ -171,14 +182,18 @@ void RaceCommands::take(std::unique_ptr<RaceSession> session) {
     session_ = std::move(session);
     startOrder_ = std::make_unique<SessionStartOrder>(*session_);
     run_.setStartOrder(startOrder_.get());
-    session_->onStartListChanged([this] { run_.setStartOrder(startOrder_.get()); });
+    session_->onStartListChanged([this] {
+        run_.setStartOrder(startOrder_.get());
+        emit raceChanged();
+    });
     showRace();
+    emit raceChanged();
 }
 
 void RaceCommands::showRace() {
     const bool open = session_ != nullptr;
-    for (QAction* needsRace : {c_.Renndaten1, c_.Startliste1, c_.StartlisteImportieren1,
-                               c_.Durchgang1, c_.StatusSetzen1})
+    for (QAction* needsRace : {c_.RennenSchliessen1, c_.Renndaten1, c_.Startliste1,
+                               c_.StartlisteImportieren1, c_.Durchgang1, c_.StatusSetzen1})
         needsRace->setEnabled(open);
     c_.Durchgang2->setEnabled(open && session_->race().runCount == 2);
     c_.bRennen->setToolTip(

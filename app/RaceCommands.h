@@ -16,8 +16,8 @@ struct StatusEntry;
 // The race menu's items, owned by the main window.
 struct RaceControls {
     QPushButton* bRennen;
-    QAction *NeuesRennen1, *RennenOeffnen1, *Renndaten1, *Startliste1, *StartlisteImportieren1,
-        *Durchgang1, *Durchgang2, *StatusSetzen1;
+    QAction *NeuesRennen1, *RennenOeffnen1, *RennenSchliessen1, *Renndaten1, *Startliste1,
+        *StartlisteImportieren1, *Durchgang1, *Durchgang2, *StatusSetzen1;
 };
 
 // The race menu's commands. No race exists until one is made or opened; then the run
@@ -38,6 +38,8 @@ public:
 
     void NeuesRennen1Click();
     void RennenOeffnen1Click();
+    // Times without a race again, as before one was opened; the file stays as it is.
+    void RennenSchliessen1Click();
     void Renndaten1Click();
     void Startliste1Click();
     void StartlisteImportieren1Click();
@@ -45,6 +47,10 @@ public:
     void StatusSetzen1Click();
     // Sets a status: its line into the protocol first, then into the race file.
     void setStatus(const StatusEntry& status);
+
+signals:
+    // A race was opened or closed, or the open race's start list changed.
+    void raceChanged();
 
 private:
     void take(std::unique_ptr<RaceSession> session);

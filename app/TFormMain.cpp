@@ -40,6 +40,7 @@
 #include "race/output/RaceResultsModule.h"
 #include "race/output/RaceResultsView.h"
 #include "race/ranking/RaceRankingOfProtocol.h"
+#include "race/ranking/RaceStandings.h"
 #include "results/ResultsWindow.h"
 #include "settings/SettingsKeyWriter.h"
 #include "settings/SettingsStore.h"
@@ -217,6 +218,7 @@ void TFormMain::createRaceCommands() {
         RaceControls{.bRennen = ui_.bRennen,
                      .NeuesRennen1 = ui_.NeuesRennen1,
                      .RennenOeffnen1 = ui_.RennenOeffnen1,
+                     .RennenSchliessen1 = ui_.RennenSchliessen1,
                      .Renndaten1 = ui_.Renndaten1,
                      .Startliste1 = ui_.Startliste1,
                      .StartlisteImportieren1 = ui_.StartlisteImportieren1,
@@ -224,6 +226,47 @@ void TFormMain::createRaceCommands() {
                      .Durchgang2 = ui_.Durchgang2,
                      .StatusSetzen1 = ui_.StatusSetzen1},
         *run_, *runProtocol_, platform_.location.documentsFolder());
+    connect(raceCommands_.get(), &RaceCommands::raceChanged, this, &TFormMain::followRace);
+}
+
+// The categories follow the start list at once; the places are ranked on a worker.
+void TFormMain::followRace() {
+    const RaceSession* const open = raceCommands_->session();
+    if (!raceStandings_) {
+        if (open == nullptr)
+            return;
+        raceStandings_ = new RaceStandings(
+            [this]() -> std::function<CategoryPlaces()> {
+                const RaceSession* race = raceCommands_->session();
+                if (race == nullptr)
+                    return [] { return CategoryPlaces(); };
+                return CategoryPlacesJob(race->race(), race->startList(), protocol_->snapshot());
+            },
+            this);
+        connect(ui_.Memo1->document(), &QTextDocument::contentsChanged, raceStandings_,
+                &RaceStandings::protocolChanged);
+        connect(raceStandings_, &RaceStandings::placesChanged, this, &TFormMain::showRacePlaces);
+        connect(raceStandings_, &RaceStandings::categoriesChanged, this,
+                &TFormMain::showRaceCategories);
+        showRacePlaces(); // a board opened before the first race follows its places
+    }
+    if (open != nullptr)
+        raceStandings_->setRace(open->startList());
+    else
+        raceStandings_->clearRace();
+}
+
+// Ranked only while the board is there to show the places.
+void TFormMain::showRacePlaces() {
+    if (!raceStandings_ || !scoreboard_)
+        return;
+    raceStandings_->setFollowing(true);
+    scoreboard_->setCategoryRank(raceStandings_->placeOf());
+}
+
+void TFormMain::showRaceCategories() {
+    if (raceStandings_ && livePage_)
+        livePage_->setCategoryOf(raceStandings_->categoryOf());
 }
 
 // Failures once the spreadsheet program is reached end the export with the standard
@@ -277,6 +320,7 @@ void TFormMain::Anzeigetafel1Click() {
                 &Scoreboard::protocolChanged);
         // The board may be in front on the operator's screen: the run keys work there.
         scoreboard_->window().addActions({ui_.mStart, ui_.mLAP, ui_.mStop});
+        showRacePlaces();
     }
     scoreboard_->showOn(screen);
 }
@@ -338,6 +382,7 @@ void TFormMain::enableLivePage(LivePublication::ServerFactory createServer) {
     connect(ui_.Memo1->document(), &QTextDocument::contentsChanged, livePage_,
             &LivePublication::changed);
     connect(run_, &RunController::commandGiven, livePage_, &LivePublication::changed);
+    showRaceCategories();
     followLivePage();
 }
 

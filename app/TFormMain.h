@@ -26,6 +26,7 @@ class QTimer;
 class RunController;
 class ResultsWindow;
 class RunRecovery;
+class RaceStandings;
 class Scoreboard;
 class SettingsCommand;
 struct QuitQuestion;
@@ -127,6 +128,9 @@ private:
     void createFileCommands();
     void createRaceCommands();
     void showRaceResults(const RaceSession& race);
+    void followRace();
+    void showRacePlaces();
+    void showRaceCategories();
     void showSettingsInResults();
     void startBrokerPublication();
     void followLivePage();
@@ -183,6 +187,9 @@ private:
     // Reads the pane and the run: built after them, so it goes first.
     std::unique_ptr<BrokerLink> brokerLink_;
     LivePublication* livePage_ = nullptr;
+    // The open race's categories and places for the board and the live page; made when
+    // the first race is opened.
+    RaceStandings* raceStandings_ = nullptr;
     std::uint32_t livePagePort_ = 0;
     QString livePageAddress_;
     // The screen the audience display was last put on, by its name.

@@ -1,7 +1,6 @@
 #include "display/Scoreboard.h"
 
 #include "display/ScoreboardWindow.h"
-#include "protocol/format/ProtocolRuns.h"
 #include "results/ResultsList.h"
 #include "settings/Settings.h"
 #include "timing/RunController.h"
@@ -58,7 +57,16 @@ void Scoreboard::showSettings(const Settings& settings) {
 
 void Scoreboard::setCategoryRank(CategoryRankOf categoryRankOf) {
     categoryRankOf_ = std::move(categoryRankOf);
-    readEntrants();
+    showCategoryRank();
+}
+
+// Without reading the protocol again: a new place comes for the finisher already shown.
+void Scoreboard::showCategoryRank() {
+    std::optional<BoardFinisher> finisher = model_.lastFinisher();
+    if (!finisher || !lastFinished_)
+        return;
+    finisher->categoryRank = categoryRankOf_ ? categoryRankOf_(*lastFinished_) : QString();
+    model_.setLastFinisher(finisher);
 }
 
 void Scoreboard::protocolChanged() {
@@ -83,9 +91,11 @@ void Scoreboard::readEntrants() {
     const auto last =
         std::find_if(runs.rbegin(), runs.rend(), [](const ProtocolRun& r) { return r.finished(); });
     if (last == runs.rend()) {
+        lastFinished_.reset();
         model_.setLastFinisher(std::nullopt);
         return;
     }
+    lastFinished_ = *last;
     const auto index = static_cast<std::size_t>(std::distance(last, runs.rend()) - 1);
     BoardFinisher finisher{.entrant = entrantOf(*last),
                            .time = last->stop->runTime.text,
@@ -94,7 +104,6 @@ void Scoreboard::readEntrants() {
     for (const RankedRun& ranked : RankRuns(runs, ResultsOrder::ByTime))
         if (ranked.run == index && ranked.rank > 0)
             finisher.rank = ranked.rank;
-    if (categoryRankOf_)
-        finisher.categoryRank = categoryRankOf_(*last);
     model_.setLastFinisher(finisher);
+    showCategoryRank();
 }

@@ -1,17 +1,18 @@
 #pragma once
 
 #include "display/ScoreboardModel.h"
+#include "protocol/format/ProtocolRuns.h"
 
 #include <QObject>
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QScreen;
 class RunController;
 class ScoreboardWindow;
 class TimeDisplay;
-struct ProtocolRun;
 struct Settings;
 
 // The audience display: its model, fed from the main display and the run, and its
@@ -37,6 +38,7 @@ public:
     void showSettings(const Settings& settings);
     // The protocol changed: the names are read again once the burst of changes is over.
     void protocolChanged();
+    // Replaces the place in the category; the last finisher gets its own at once.
     void setCategoryRank(CategoryRankOf categoryRankOf);
 
     ScoreboardModel& model() { return model_; }
@@ -44,10 +46,13 @@ public:
 
 private:
     void readEntrants();
+    void showCategoryRank();
 
     const RunController& run_;
     const ProtocolLines protocolLines_;
     CategoryRankOf categoryRankOf_;
+    // The run the last finisher was read from, for its place in the category.
+    std::optional<ProtocolRun> lastFinished_;
     ScoreboardModel model_;
     const std::unique_ptr<ScoreboardWindow> window_;
     bool readPending_ = false;

@@ -16,7 +16,10 @@ std::vector<NumberedLine> LiveFeed::apply(const LiveUpdate& update) {
     }
     while (kept_.size() > keptLines_)
         kept_.pop_front();
-    snapshot_ = BuildLiveSnapshot(update.clock, LinesOfSnapshot(update.protocol), options_);
+    LiveOptions options = options_;
+    if (update.categoryOf)
+        options.categoryOf = update.categoryOf;
+    snapshot_ = BuildLiveSnapshot(update.clock, LinesOfSnapshot(update.protocol), options);
     return added;
 }
 

@@ -18,6 +18,9 @@ struct LiveUpdate {
     ProtocolSnapshot protocol{};
     // The lines the program appended since the previous update, in order.
     QStringList newLines{};
+    // Set while a race sorts the runs into categories, in place of the feed's own; it is
+    // called on the receiver's thread, so it holds its own copy of what it reads.
+    CategoryOfRun categoryOf{};
 };
 
 struct NumberedLine {

@@ -108,8 +108,8 @@ protected:
 TEST_F(RaceCommandsTest, WithoutARaceNothingOfItIsMadeAndItsItemsWait) {
     EXPECT_EQ(window->raceCommands().session(), nullptr);
     EXPECT_TRUE(QSqlDatabase::connectionNames().isEmpty());
-    for (const QAction* item :
-         {ui().Renndaten1, ui().Startliste1, ui().Durchgang1, ui().Durchgang2, ui().StatusSetzen1})
+    for (const QAction* item : {ui().RennenSchliessen1, ui().Renndaten1, ui().Startliste1,
+                                ui().Durchgang1, ui().Durchgang2, ui().StatusSetzen1})
         EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
     EXPECT_TRUE(ui().NeuesRennen1->isEnabled());
     EXPECT_TRUE(ui().RennenOeffnen1->isEnabled());

@@ -57,4 +57,25 @@ TEST(LiveFeedTest, SnapshotFollowsTheProtocolAndClockOfTheLastUpdate) {
               BuildLiveSnapshot(LiveClock{.state = LiveRunState::Running}, protocol));
 }
 
+// The race's categories come with each update and go with the update that has none.
+TEST(LiveFeedTest, AnUpdateWithCategoriesGroupsTheResultsByThem) {
+    LiveFeed feed;
+    const QStringList protocol =
+        LiveProtocolOf({{7, "Cara", "1.05,43"}, {9, "Dora", "59,00"}, {4, "Ede", "1.00,00"}});
+    LiveUpdate update = updateOf(protocol, {});
+    update.categoryOf = [](const ProtocolRun& run) {
+        return *run.number == 4 ? QStringLiteral("Herren") : QStringLiteral("Damen");
+    };
+    feed.apply(update);
+    ASSERT_EQ(feed.snapshot().categories.size(), 2U);
+    EXPECT_EQ(feed.snapshot().categories[0].name, QStringLiteral("Damen"));
+    EXPECT_EQ(feed.snapshot().categories[0].results.size(), 2U);
+    EXPECT_EQ(feed.snapshot().categories[1].name, QStringLiteral("Herren"));
+
+    feed.apply(updateOf(protocol, {}));
+    ASSERT_EQ(feed.snapshot().categories.size(), 1U);
+    EXPECT_EQ(feed.snapshot().categories[0].name, QString());
+    EXPECT_EQ(feed.snapshot().categories[0].results.size(), 3U);
+}
+
 } // namespace

@@ -1,6 +1,9 @@
 #include "race/ranking/RaceRanking.h"
 
+#include "protocol/format/ProtocolLines.h"
+#include "protocol/format/ProtocolRuns.h"
 #include "race/RaceFixture.h"
+#include "race/ranking/CategoryPlaces.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +99,74 @@ TEST(RaceRankingTest, LaterEntriesAndStatusesOutweighEarlierOnes) {
         Race{"", {}, {}, {}, 1}, {person(1, "Anna", "D"), person(2, "Berta", "D")}, corrected);
     EXPECT_EQ(described(ranking),
               (QStringList{"D: 1 #1 51,00 0,00 [51,00]", "D: 0 #2 - - [DSQ (Frühstart)]"}));
+}
+
+// The protocol lines of one run stopped at `time` ("-" before it: abandoned).
+QStringList finished(int number, const QString& time) {
+    return {ProtocolLines::NumberLine(number, QStringLiteral("X")),
+            ProtocolLines::StartLine(QStringLiteral("H"), QStringLiteral("10:00.00")),
+            time.startsWith(u'-') ? ProtocolLines::AbandonLine(QStringLiteral("H"), time.mid(1))
+                                  : ProtocolLines::StopLine(QStringLiteral("H"), time),
+            QString()};
+}
+
+// "number/run: place" for every finished run of the protocol, placed by the job.
+QStringList placesOf(const Race& race, const std::vector<Participant>& list,
+                     const QStringList& protocol) {
+    const CategoryPlaces places = CategoryPlacesJob(race, list, SnapshotOfLines(protocol))();
+    QStringList lines;
+    for (const ProtocolRun& run : ReadProtocolRuns(protocol).runs)
+        if (run.finished())
+            lines.append(
+                QStringLiteral("%1/%2: %3").arg(*run.number).arg(run.raceRun).arg(places.of(run)));
+    return lines;
+}
+
+// The board's place: among the first run's times after the first run, by the sum after
+// the second; none without a category, for an unlisted number or out of the ranking.
+TEST(RaceRankingTest, PlacesInTheCategoryAfterEachRun) {
+    const std::vector<Participant> list{person(1, "Anna", "Damen"), person(2, "Berta", "Damen"),
+                                        person(3, "Cora", "Damen"), person(10, "Hans", "Herren"),
+                                        person(30, "Ohne", "")};
+    QStringList protocol;
+    for (const auto& [number, time] : std::vector<std::pair<int, QString>>{{1, "50,00"},
+                                                                           {2, "50,50"},
+                                                                           {3, "49,00"},
+                                                                           {10, "1.00,00"},
+                                                                           {99, "1.10,00"},
+                                                                           {30, "55,00"}})
+        protocol += finished(number, time);
+    protocol += ProtocolLines::RaceRunLine(2);
+    for (const auto& [number, time] : std::vector<std::pair<int, QString>>{
+             {1, "51,00"}, {2, "50,50"}, {3, "-12,00"}, {10, "1.01,00"}})
+        protocol += finished(number, time);
+
+    EXPECT_EQ(placesOf(Race{"Zwei", {}, {}, {}, 2}, list, protocol),
+              (QStringList{"1/1: 2. in Damen", "2/1: 3. in Damen", "3/1: 1. in Damen",
+                           "10/1: 1. in Herren", "99/1: ", "30/1: ", "1/2: 1. in Damen",
+                           "2/2: 1. in Damen", "10/2: 1. in Herren"}));
+
+    protocol += ProtocolLines::StatusLine(1, 2, StatusCode::Dsq, QStringLiteral("Tor 3"));
+    EXPECT_EQ(placesOf(Race{"Zwei", {}, {}, {}, 2}, list, protocol).mid(6),
+              (QStringList{"1/2: ", "2/2: 1. in Damen", "10/2: 1. in Herren"}));
+
+    // One run: the second run's lines are no runs of the race.
+    EXPECT_EQ(placesOf(Race{"Eins", {}, {}, {}, 1}, list, protocol).mid(0, 4),
+              (QStringList{"1/1: 2. in Damen", "2/1: 3. in Damen", "3/1: 1. in Damen",
+                           "10/1: 1. in Herren"}));
+}
+
+// A run the ranking has not seen yet (the same number run again) has no place, so the
+// board never shows the place of an earlier run.
+TEST(RaceRankingTest, ARunNotYetRankedHasNoPlace) {
+    const QStringList protocol = finished(1, QStringLiteral("50,00"));
+    const CategoryPlaces places = CategoryPlacesJob(
+        Race{"Eins", {}, {}, {}, 1}, {person(1, "Anna", "Damen")}, SnapshotOfLines(protocol))();
+    ProtocolRun run = ReadProtocolRuns(protocol).runs.front();
+    EXPECT_EQ(places.of(run), QStringLiteral("1. in Damen"));
+    run.stop->runTime = *ReadProtocolTime(QStringLiteral("48,00"));
+    EXPECT_EQ(places.of(run), QString());
+    EXPECT_EQ(CategoryPlaces().of(run), QString());
 }
 
 } // namespace

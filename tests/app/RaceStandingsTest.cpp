@@ -1,0 +1,164 @@
+// An open race on the audience display and the live page: the last finisher's place in
+// its category on the board, the page's results grouped by the start list's categories;
+// closing the race takes both away again.
+#include "app/RaceCommands.h"
+#include "app/TFormMain.h"
+#include "display/Scoreboard.h"
+#include "live/LiveFeed.h"
+#include "race/RaceFile.h"
+#include "support/FakePlatform.h"
+#include "web/LiveWebServer.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// Stands in for the web server: keeps what the program hands it.
+class RecordingLiveServer final : public LiveWebServer {
+public:
+    explicit RecordingLiveServer(std::optional<LiveUpdate>& last) : last_(last) {}
+
+    QString listen(const QString&, int port) override {
+        port_ = std::max(port, 0);
+        return {};
+    }
+    int port() const override { return port_; }
+    QUrl pageUrl() const override { return {}; }
+    void publish(const LiveUpdate& update) override { last_ = update; }
+    int connectionCount() const override { return 0; }
+    QWidget* addressWindow(QWidget* parent) override {
+        if (!window_)
+            window_ = std::make_unique<QWidget>(parent, Qt::Window);
+        return window_.get();
+    }
+
+private:
+    std::optional<LiveUpdate>& last_;
+    int port_ = 0;
+    std::unique_ptr<QWidget> window_;
+};
+
+Participant participant(int number, const char* surname, const char* firstName,
+                        const char* category) {
+    return Participant{number, QString::fromUtf8(surname),  QString::fromUtf8(firstName),
+                       {},     QString::fromUtf8(category), std::nullopt};
+}
+
+class RaceStandingsTest : public ::testing::Test {
+protected:
+    RaceStandingsTest() {
+        fake.wallClock.value = QDateTime(QDate(2027, 1, 17), QTime(10, 0, 0));
+        fake.ticks.value = 1'000'000;
+        window = std::make_unique<TFormMain>(fake.platform());
+        window->enableLivePage([this](QString&) -> std::unique_ptr<LiveWebServer> {
+            return std::make_unique<RecordingLiveServer>(published);
+        });
+        Settings withPage = window->settings();
+        withPage.WebPort = 8391;
+        window->applySettings(withPage);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+    }
+
+    void openBoard() {
+        QTest::keyClick(window.get(), Qt::Key_T, Qt::ControlModifier);
+        ASSERT_NE(window->scoreboard(), nullptr);
+        QApplication::setActiveWindow(window.get());
+    }
+
+    QString makeRace() {
+        const QString path = dir.filePath(QStringLiteral("kids-cup.kronalt"));
+        RaceFile::create(path, Race{.name = QStringLiteral("Kids Cup"),
+                                    .date = QDate(2027, 1, 17),
+                                    .place = QStringLiteral("Oberjoch"),
+                                    .organiser = {},
+                                    .runCount = 1})
+            ->replaceStartList({participant(10, "Müller", "Jörg", "Herren"),
+                                participant(3, "Ünal", "Ayşe", "Damen"),
+                                participant(7, "Berg", "Anna", "Damen")});
+        return path;
+    }
+
+    void timeRun(int number, std::uint32_t milliseconds) {
+        window->ui().seStartN->setValue(number);
+        QTest::keyClick(window.get(), Qt::Key_S, Qt::AltModifier);
+        fake.ticks.value += milliseconds;
+        QTest::keyClick(window.get(), Qt::Key_P, Qt::AltModifier);
+        QTest::keyClick(window.get(), Qt::Key_Delete);
+    }
+
+    QString boardFinisher() const { return window->scoreboard()->model().finisherText(); }
+
+    // The live page's categories as the server's own feed builds them from the last
+    // update: "name: rank number, ..." per category.
+    QStringList pageCategories() const {
+        if (!published)
+            return {};
+        LiveFeed feed;
+        feed.apply(*published);
+        QStringList categories;
+        for (const LiveCategory& category : feed.snapshot().categories) {
+            QStringList results;
+            for (const LiveResult& result : category.results)
+                results.append(
+                    QStringLiteral("%1 #%2").arg(result.rank).arg(*result.entrant.number));
+            categories.append(category.name + QStringLiteral(": ") + results.join(u", "));
+        }
+        return categories;
+    }
+
+    QTemporaryDir dir;
+    FakePlatform fake;
+    std::optional<LiveUpdate> published;
+    std::unique_ptr<TFormMain> window;
+};
+
+TEST_F(RaceStandingsTest, TheBoardAndThePageShowTheCategoriesUntilTheRaceIsClosed) {
+    openBoard();
+    ASSERT_TRUE(window->raceCommands().openRace(makeRace()));
+    timeRun(3, 40'000);
+    timeRun(10, 45'000);
+    timeRun(7, 41'230);
+
+    // Ranked on a worker; the board shows the place once it is there.
+    const QString withPlace = QStringLiteral("Im Ziel: 7 Berg Anna   41,23   Rang 2 (2. in Damen)");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return boardFinisher() == withPlace; }, 10'000))
+        << boardFinisher().toStdString();
+    const QStringList byCategory{QStringLiteral("Damen: 1 #3, 2 #7"),
+                                 QStringLiteral("Herren: 1 #10")};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pageCategories() == byCategory; }, 10'000))
+        << pageCategories().join(u'|').toStdString();
+
+    window->ui().RennenSchliessen1->trigger();
+    EXPECT_EQ(window->raceCommands().session(), nullptr);
+    EXPECT_EQ(boardFinisher(), QStringLiteral("Im Ziel: 7 Berg Anna   41,23   Rang 2"));
+    const QStringList oneList{QStringLiteral(": 1 #3, 2 #7, 3 #10")};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pageCategories() == oneList; }, 10'000))
+        << pageCategories().join(u'|').toStdString();
+
+    // Timing goes on without a race: no place comes back.
+    timeRun(12, 39'000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boardFinisher(), QStringLiteral("Im Ziel: 12   39,00   Rang 1"));
+}
+
+// A board opened during the race shows the place of the finisher before it.
+TEST_F(RaceStandingsTest, ABoardOpenedDuringTheRaceShowsThePlace) {
+    ASSERT_TRUE(window->raceCommands().openRace(makeRace()));
+    timeRun(10, 45'000);
+    timeRun(3, 40'000);
+    openBoard();
+    // The name as the protocol's code page keeps it.
+    const QString withPlace = QStringLiteral("Im Ziel: 3 Ünal Ayse   40,00   Rang 1 (1. in Damen)");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return boardFinisher() == withPlace; }, 10'000))
+        << boardFinisher().toStdString();
+}
+
+} // namespace
