@@ -1,16 +1,19 @@
 // A club race of 2 000 participants in ten categories and two runs, 8 000 runs in the
 // protocol (every participant has a false start, abandoned, before the run that counts):
-// importing the start list, ranking the race from the protocol, and the GUI thread's
-// share of a new protocol line while the race results window shows the race.
+// importing the start list (CSV, and .xlsx as openpyxl writes it), ranking the race from the
+// protocol, and the GUI thread's share of a new protocol line while the race results window shows
+// the race.
 #include "protocol/format/ProtocolLines.h"
 #include "protocol/format/TimeText.h"
 #include "race/import/StartListImport.h"
-#include "race/ranking/RaceRankingOfProtocol.h"
+#include "race/import/XlsxTable.h"
 #include "race/output/RaceResultsWindow.h"
+#include "race/ranking/RaceRankingOfProtocol.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -29,14 +32,15 @@ std::vector<Participant> startList() {
     return list;
 }
 
-QByteArray startListCsv() {
+// With a byte-order mark, as spreadsheet programs save "CSV UTF-8".
+QByteArray startListCsv(bool byteOrderMark = true) {
     QString text = QStringLiteral("Startnummer;Name;Vorname;Verein;Klasse;Jahrgang\r\n");
     for (const Participant& p : startList())
         text += QStringLiteral("%1;%2;%3;%4;%5;%6\r\n")
                     .arg(p.startNumber)
                     .arg(p.surname, p.firstName, p.club, p.category)
                     .arg(*p.yearOfBirth);
-    return "\xEF\xBB\xBF" + text.toUtf8();
+    return (byteOrderMark ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + text.toUtf8();
 }
 
 QStringList protocol() {
@@ -73,6 +77,34 @@ void BM_ImportStartListCsv(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ImportStartListCsv)->Unit(benchmark::kMillisecond);
+
+// The same 2 000 rows in a workbook written by openpyxl (shared strings, numbers as numbers).
+void BM_ImportStartListXlsx(benchmark::State& state) {
+    SetXlsxReader(&ReadXlsxTable);
+    QTemporaryDir folder;
+    const QString csv = folder.filePath(QStringLiteral("startliste.csv"));
+    const QString workbook = folder.filePath(QStringLiteral("startliste.xlsx"));
+    QFile file(csv);
+    if (!file.open(QIODevice::WriteOnly) || file.write(startListCsv(false)) < 0)
+        state.SkipWithError("no start list");
+    file.close();
+    QProcess maker;
+    maker.start(QStringLiteral(KRONALT_SYSTEM_PYTHON), {QStringLiteral(KRONALT_WORKBOOK_MAKER),
+                                                        QStringLiteral("openpyxl"), csv, workbook});
+    if (!maker.waitForFinished(120'000) || maker.exitCode() != 0) {
+        state.SkipWithError("openpyxl wrote no workbook");
+        return;
+    }
+    if (ReadStartListFile(workbook).participants.size() != std::size_t(participants)) {
+        state.SkipWithError("the workbook's rows were not all taken");
+        return;
+    }
+    for (auto _ : state) {
+        const StartListImport import = ReadStartListFile(workbook);
+        benchmark::DoNotOptimize(import.participants.data());
+    }
+}
+BENCHMARK(BM_ImportStartListXlsx)->Unit(benchmark::kMillisecond);
 
 // What a worker does on every change: read the protocol, rank, build the texts.
 void BM_RankRaceFromProtocol(benchmark::State& state) {
