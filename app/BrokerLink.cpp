@@ -1,5 +1,6 @@
 #include "app/BrokerLink.h"
 
+#include "app/LiveClockOfRun.h"
 #include "broker/BrokerPublication.h"
 #include "live/LiveJson.h"
 #include "platform/TickCounter.h"
@@ -13,26 +14,6 @@ namespace {
 
 // A burst of changes (a loaded file, a run's lines) makes one snapshot.
 constexpr int snapshotDelayMs = 200;
-
-LiveClock ClockOf(const RunModel& run, std::uint32_t now, int acc) {
-    LiveClock clock;
-    clock.tick = now;
-    clock.fractionDigits = acc >= 0 && acc <= 2 ? acc : 2;
-    switch (run.state()) {
-    case RunState::Ready:
-        clock.state = LiveRunState::Ready;
-        break;
-    case RunState::Running:
-        clock.state = LiveRunState::Running;
-        clock.runTime = run.runTime(now);
-        break;
-    case RunState::Stopped:
-        clock.state = LiveRunState::Stopped;
-        clock.runTime = run.stoppedRunTime();
-        break;
-    }
-    return clock;
-}
 
 } // namespace
 
@@ -69,7 +50,7 @@ void BrokerLink::protocolChanged() {
 void BrokerLink::publishSnapshot() {
     const std::uint32_t now = ticks_.now();
     const LiveSnapshot snapshot =
-        BuildLiveSnapshot(ClockOf(run_, now, settings_.Acc), protocolLines_());
+        BuildLiveSnapshot(LiveClockOf(run_, now, settings_.Acc), protocolLines_());
     publication_->publishResults(LiveSnapshotMessage(
         snapshot, static_cast<LiveSequence>(publication_->lastSequence()), now));
 }

@@ -1,5 +1,6 @@
 #include "app/LivePublication.h"
 
+#include "app/LiveClockOfRun.h"
 #include "platform/TickCounter.h"
 #include "protocol/ProtocolPane.h"
 #include "settings/Settings.h"
@@ -8,28 +9,6 @@
 
 #include <QTimer>
 #include <QWidget>
-
-namespace {
-
-LiveClock clockOf(const RunModel& run, std::uint32_t now, int fractionDigits) {
-    LiveClock clock{
-        .state = LiveRunState::Ready, .runTime = 0, .tick = now, .fractionDigits = fractionDigits};
-    switch (run.state()) {
-    case RunState::Running:
-        clock.state = LiveRunState::Running;
-        clock.runTime = run.runTime(now);
-        break;
-    case RunState::Stopped:
-        clock.state = LiveRunState::Stopped;
-        clock.runTime = run.stoppedRunTime();
-        break;
-    case RunState::Ready:
-        break;
-    }
-    return clock;
-}
-
-} // namespace
 
 LivePublication::LivePublication(const RunModel& run, const ProtocolPane& pane,
                                  const Settings& settings, const TickCounter& ticks,
@@ -83,7 +62,7 @@ void LivePublication::publish() {
     scheduled_ = false;
     if (!server_)
         return;
-    server_->publish(LiveUpdate{.clock = clockOf(run_, ticks_.now(), settings_.Acc),
+    server_->publish(LiveUpdate{.clock = LiveClockOf(run_, ticks_.now(), settings_.Acc),
                                 .protocol = pane_.snapshot(),
                                 .newLines = std::exchange(pendingLines_, {}),
                                 .categoryOf = categoryOf_});

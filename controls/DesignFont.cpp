@@ -13,3 +13,10 @@ QFont designFont(const QString& family, int pixelSize, bool bold) {
     font.setBold(bold);
     return font;
 }
+
+QFont PrintType::font(double points, bool bold) {
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}

@@ -1,5 +1,6 @@
 #include "results/ResultsPrint.h"
 
+#include "controls/DesignFont.h"
 #include "platform/AtomicFile.h"
 #include "platform/Errors.h"
 #include "results/ResultsPageLayout.h"
@@ -13,20 +14,6 @@
 #include <cmath>
 
 namespace {
-
-// Sizes in points. Heights follow from them rather than from a device's rounded font
-// metrics, so that a printer of any resolution breaks the pages where the PDF does.
-constexpr double headingPoints = 14;
-constexpr double cellPoints = 9;
-constexpr double footPoints = 8;
-constexpr double lineSpacing = 1.35;
-
-QFont printFont(double points, bool bold = false) {
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
 
 // The line on top of every page, and the PDF's title: a list without a heading still
 // says what it is.
@@ -48,9 +35,9 @@ public:
         : device_(device), table_(table), heading_(shownHeading(heading)),
           headingMetrics_(headingFont_, &device),
           columnHeadingMetrics_(columnHeadingFont_, &device), cellMetrics_(cellFont_, &device) {
-        headingHeight_ = points(headingPoints * lineSpacing);
-        lineHeight_ = points(cellPoints * lineSpacing);
-        footTextHeight_ = points(footPoints * lineSpacing);
+        headingHeight_ = points(PrintType::headingPoints * PrintType::lineSpacing);
+        lineHeight_ = points(PrintType::cellPoints * PrintType::lineSpacing);
+        footTextHeight_ = points(PrintType::footPoints * PrintType::lineSpacing);
         layout_ = LayOutColumns(naturalWidths(), {static_cast<double>(device.width()),
                                                   millimetres(2.5), millimetres(30)});
         headingRowHeight_ = lineHeight_ * layout_.linesPerRow;
@@ -167,10 +154,10 @@ private:
     QPagedPaintDevice& device_;
     const ResultsTable& table_;
     const QString heading_;
-    const QFont headingFont_ = printFont(headingPoints, true);
-    const QFont columnHeadingFont_ = printFont(cellPoints, true);
-    const QFont cellFont_ = printFont(cellPoints);
-    const QFont footFont_ = printFont(footPoints);
+    const QFont headingFont_ = PrintType::font(PrintType::headingPoints, true);
+    const QFont columnHeadingFont_ = PrintType::font(PrintType::cellPoints, true);
+    const QFont cellFont_ = PrintType::font(PrintType::cellPoints);
+    const QFont footFont_ = PrintType::font(PrintType::footPoints);
     const QFontMetricsF headingMetrics_;
     const QFontMetricsF columnHeadingMetrics_;
     const QFontMetricsF cellMetrics_;

@@ -1,3 +1,4 @@
+#include "controls/DesignFont.h"
 #include "race/output/RaceResultsFiles.h"
 #include "race/output/RaceResultsPages.h"
 
@@ -9,29 +10,16 @@
 
 namespace {
 
-// Sizes in points; heights follow from them, not from a device's rounded metrics, so a
-// printer of any resolution breaks the pages where the PDF does.
-constexpr double headingPoints = 14;
 constexpr double titlePoints = 11;
-constexpr double cellPoints = 9;
-constexpr double footPoints = 8;
-constexpr double lineSpacing = 1.35;
-
-QFont printFont(double points, bool bold = false) {
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
 
 class RaceResultsPrintout {
 public:
     RaceResultsPrintout(QPagedPaintDevice& device, const RaceResultsSheet& sheet)
         : device_(device), sheet_(sheet), boldMetrics_(boldFont_, &device),
           cellMetrics_(cellFont_, &device) {
-        lineHeight_ = points(cellPoints * lineSpacing);
-        headHeight_ = points(headingPoints * lineSpacing) + lineHeight_;
-        footHeight_ = points(footPoints * lineSpacing) + lineHeight_;
+        lineHeight_ = points(PrintType::cellPoints * PrintType::lineSpacing);
+        headHeight_ = points(PrintType::headingPoints * PrintType::lineSpacing) + lineHeight_;
+        footHeight_ = points(PrintType::footPoints * PrintType::lineSpacing) + lineHeight_;
         layOutColumns();
     }
 
@@ -152,14 +140,15 @@ private:
         painter.setFont(headingFont_);
         painter.setPen(Qt::black);
         const QFontMetricsF metrics(headingFont_, &device_);
-        painter.drawText(QRectF(0, 0, device_.width(), points(headingPoints * lineSpacing)),
+        painter.drawText(QRectF(0, 0, device_.width(),
+                                points(PrintType::headingPoints * PrintType::lineSpacing)),
                          Qt::AlignLeft | Qt::AlignVCenter,
                          metrics.elidedText(sheet_.heading, Qt::ElideRight, device_.width()));
     }
 
     void paintFoot(QPainter& painter, int page, int pageCount) const {
         painter.setFont(footFont_);
-        const double height = points(footPoints * lineSpacing);
+        const double height = points(PrintType::footPoints * PrintType::lineSpacing);
         painter.drawText(QRectF(0, device_.height() - height, device_.width(), height),
                          Qt::AlignHCenter | Qt::AlignBottom,
                          QStringLiteral("Seite %1 von %2").arg(page).arg(pageCount));
@@ -172,11 +161,11 @@ private:
 
     QPagedPaintDevice& device_;
     const RaceResultsSheet& sheet_;
-    const QFont headingFont_ = printFont(headingPoints, true);
-    const QFont titleFont_ = printFont(titlePoints, true);
-    const QFont boldFont_ = printFont(cellPoints, true);
-    const QFont cellFont_ = printFont(cellPoints);
-    const QFont footFont_ = printFont(footPoints);
+    const QFont headingFont_ = PrintType::font(PrintType::headingPoints, true);
+    const QFont titleFont_ = PrintType::font(titlePoints, true);
+    const QFont boldFont_ = PrintType::font(PrintType::cellPoints, true);
+    const QFont cellFont_ = PrintType::font(PrintType::cellPoints);
+    const QFont footFont_ = PrintType::font(PrintType::footPoints);
     const QFontMetricsF boldMetrics_;
     const QFontMetricsF cellMetrics_;
     std::vector<Column> columns_;
