@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -46,19 +47,21 @@ QByteArray startListCsv(bool byteOrderMark = true) {
 QStringList protocol() {
     QStringList lines;
     std::uint32_t spread = 12'345;
-    int runNumber = 0;
     for (int raceRun = 1; raceRun <= 2; ++raceRun) {
         lines << ProtocolLines::RaceRunLine(raceRun) << QString();
         for (int number = 1; number <= participants; ++number) {
             const QString mark = ProtocolLines::Mark(false);
             const QString start =
                 ProtocolLines::StartLine(mark, ProtocolLines::TimeOfDay(QTime(10, 0)));
-            lines << ProtocolLines::NumberLine(++runNumber, QString::number(number)) << start
-                  << ProtocolLines::AbandonLine(mark, TimeToText(1'200, 2)) << QString();
+            // The run entry's number is the start number; the name is filled in from the list.
+            const QString numberLine =
+                ProtocolLines::NumberLine(number, QStringLiteral("Läufer %1 Max").arg(number));
+            lines << numberLine << start << ProtocolLines::AbandonLine(mark, TimeToText(1'200, 2))
+                  << QString();
             spread = spread * 1'103'515'245U + 12'345U;
             const auto time = std::int32_t(60'000 + spread % 30'000);
-            lines << ProtocolLines::NumberLine(++runNumber, QString::number(number)) << start
-                  << ProtocolLines::StopLine(mark, TimeToText(time, 2)) << QString();
+            lines << numberLine << start << ProtocolLines::StopLine(mark, TimeToText(time, 2))
+                  << QString();
         }
     }
     return lines;
@@ -115,8 +118,9 @@ void BM_RankRaceFromProtocol(benchmark::State& state) {
 BENCHMARK(BM_RankRaceFromProtocol)->Unit(benchmark::kMillisecond);
 
 // The GUI thread's share of a new protocol line with the results shown: taking what the
-// ranking needs, and swapping the ranked results into the window and laying it out. The
-// worker's reading and ranking in between is not counted.
+// ranking needs, then taking the ranked results into the window, which tells the rows
+// that changed, and painting it. The worker's reading and ranking in between is not
+// counted: the pool is waited for before the GUI thread takes the result.
 void BM_GuiThreadPerProtocolLine(benchmark::State& state) {
     const std::vector<Participant> list = startList();
     ProtocolSnapshot snapshot = SnapshotOfLines(protocol());
@@ -130,26 +134,36 @@ void BM_GuiThreadPerProtocolLine(benchmark::State& state) {
             return job;
         },
         QString());
-    QElapsedTimer swap;
-    QObject::connect(&window.model(), &QAbstractItemModel::modelAboutToBeReset,
-                     [&swap] { swap.start(); });
-    QObject::connect(&window.model(), &RaceResultsModel::ranked,
-                     [&] { guiNanoseconds += swap.nsecsElapsed(); });
     window.showInFront();
     window.model().waitUntilRanked();
     QCoreApplication::processEvents();
+    int resets = 0;
+    int changes = 0;
+    QObject::connect(&window.model(), &QAbstractItemModel::modelReset, [&resets] { ++resets; });
+    QObject::connect(&window.model(), &QAbstractItemModel::dataChanged, [&changes] { ++changes; });
+    // Each line is a time of its own, so that it moves a participant in the results.
+    std::int32_t time = 60'000;
     for (auto _ : state) {
         guiNanoseconds = 0;
-        snapshot.push_back(QStringLiteral("Bemerkung\n"));
+        const QString mark = ProtocolLines::Mark(false);
+        for (QString& piece : SnapshotOfLines(
+                 {ProtocolLines::NumberLine(1, QStringLiteral("Läufer 1 Max")),
+                  ProtocolLines::StartLine(mark, ProtocolLines::TimeOfDay(QTime(11, 0))),
+                  ProtocolLines::StopLine(mark, TimeToText(time -= 10, 2)), QString()}))
+            snapshot.push_back(std::move(piece));
         window.protocolChanged();
-        window.model().waitUntilRanked(); // takes, waits for the worker, swaps
-        QElapsedTimer layout;
-        layout.start();
-        QCoreApplication::processEvents();
-        guiNanoseconds += layout.nsecsElapsed();
+        QCoreApplication::processEvents(); // takes the job, the worker starts
+        QThreadPool::globalInstance()->waitForDone();
+        QElapsedTimer swap;
+        swap.start();
+        QCoreApplication::processEvents(); // the ranked results, the rows that changed
+        QCoreApplication::processEvents(); // painted
+        guiNanoseconds += swap.nsecsElapsed();
         state.SetIterationTime(double(guiNanoseconds) / 1e9);
     }
     state.counters["rows"] = double(list.size());
+    state.counters["resets"] = resets;
+    state.counters["changes"] = changes;
 }
 BENCHMARK(BM_GuiThreadPerProtocolLine)->UseManualTime()->Unit(benchmark::kMillisecond);
 

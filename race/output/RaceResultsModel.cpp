@@ -8,6 +8,48 @@ namespace {
 // Child rows carry their category's row plus one; categories carry none.
 constexpr quintptr categoryId = 0;
 
+// The same categories with as many rows each, under the same headings: a new ranking of
+// the same race then changes cells only, and the view keeps its rows and their layout.
+bool sameShape(const RaceResultsSheet& a, const RaceResultsSheet& b) {
+    if (a.heading != b.heading || a.headings != b.headings || a.timeColumns != b.timeColumns ||
+        a.sections.size() != b.sections.size())
+        return false;
+    for (std::size_t section = 0; section < a.sections.size(); ++section)
+        if (a.sections[section].category != b.sections[section].category ||
+            a.sections[section].rows.size() != b.sections[section].rows.size())
+            return false;
+    return true;
+}
+
+bool sameRow(const RaceResultsSheet::Row& a, const RaceResultsSheet::Row& b) {
+    return a.cells == b.cells && a.times == b.times;
+}
+
+// Per category, the first and the last row whose cells differ; nothing when none does.
+struct ChangedRows {
+    int section = 0;
+    int first = 0;
+    int last = 0;
+};
+
+std::vector<ChangedRows> changedRows(const RaceResultsSheet& now, const RaceResultsSheet& next) {
+    std::vector<ChangedRows> changed;
+    for (std::size_t section = 0; section < now.sections.size(); ++section) {
+        const auto& rows = now.sections[section].rows;
+        const auto& nextRows = next.sections[section].rows;
+        std::size_t first = 0;
+        while (first < rows.size() && sameRow(rows[first], nextRows[first]))
+            ++first;
+        if (first == rows.size())
+            continue;
+        std::size_t last = rows.size() - 1;
+        while (last > first && sameRow(rows[last], nextRows[last]))
+            --last;
+        changed.push_back({int(section), int(first), int(last)});
+    }
+    return changed;
+}
+
 } // namespace
 
 RaceResultsModel::RaceResultsModel(TakeRanking takeRanking, QObject* parent)
@@ -63,9 +105,22 @@ void RaceResultsModel::showRanked() {
         return;
     RaceResultsSheet sheet = watcher_.future().takeResult();
     watcher_.setFuture(QFuture<RaceResultsSheet>());
-    beginResetModel();
-    sheet_ = std::move(sheet);
-    endResetModel();
+    if (sameShape(sheet_, sheet)) {
+        // A new line moves a few participants within their category: only the rows
+        // between their old and new places are told, so a large race is not laid out
+        // again for every line.
+        const std::vector<ChangedRows> changed = changedRows(sheet_, sheet);
+        sheet_ = std::move(sheet);
+        for (const ChangedRows& rows : changed) {
+            const QModelIndex category = index(rows.section, 0);
+            emit dataChanged(index(rows.first, 0, category),
+                             index(rows.last, columnCount() - 1, category));
+        }
+    } else {
+        beginResetModel();
+        sheet_ = std::move(sheet);
+        endResetModel();
+    }
     emit ranked();
     if (changed_)
         protocolChanged();

@@ -12,6 +12,8 @@
 // needs (the protocol's snapshot, the start list), a worker of Qt's pool ranks it and
 // builds the texts, and the model swaps the finished sheet in. Changes are ranked once
 // per burst, one ranking at a time, and only while the results are followed (shown).
+// A ranking with the same categories and as many rows in each is told as the rows that
+// changed; any other is a reset.
 class RaceResultsModel final : public QAbstractItemModel {
     Q_OBJECT
 public:

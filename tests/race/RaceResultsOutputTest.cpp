@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -222,6 +223,51 @@ TEST_F(RaceResultsFilesTest, WindowShowsTheCategoriesAndFollowsTheProtocol) {
     for (const char* name : {"saved.csv", "saved.xlsx", "saved.pdf"})
         EXPECT_TRUE(QFileInfo(path(name)).size() > 0) << name;
     EXPECT_TRUE(RunIndependentReader("pdftotext", {path("saved.pdf"), "-"}).contains("Jan"));
+}
+
+// A new time that moves a participant within the category tells the rows it moved, so the
+// view keeps its rows; a ranking with another row count in a category is a reset.
+TEST(RaceResultsModelTest, ANewTimeChangesItsRowsAndANewRowResets) {
+    RaceRuns runs = FixtureRuns();
+    RaceResultsModel model(
+        [&runs] { return [runs] { return RankRace(race, FixtureStartList(), runs); }; });
+    model.setFollowing(true);
+    model.waitUntilRanked();
+    ASSERT_EQ(model.rowCount(), 4);
+    const QModelIndex herren = model.index(0, 0);
+    ASSERT_EQ(model.index(1, 1, herren).data().toString(), "11");
+
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+    // Ingo's second run puts him before Hans: the two Herren rows change, nothing else.
+    runs.times.push_back(FixtureTimed(11, 2, 1'000));
+    model.protocolChanged();
+    model.waitUntilRanked();
+    EXPECT_EQ(resets.size(), 0);
+    ASSERT_EQ(changes.size(), 1);
+    const auto topLeft = changes[0][0].value<QModelIndex>();
+    const auto bottomRight = changes[0][1].value<QModelIndex>();
+    EXPECT_EQ(topLeft.parent(), herren);
+    EXPECT_EQ(bottomRight.parent(), herren);
+    EXPECT_EQ(std::pair(topLeft.row(), topLeft.column()), std::pair(0, 0));
+    EXPECT_EQ(std::pair(bottomRight.row(), bottomRight.column()),
+              std::pair(1, model.columnCount() - 1));
+    EXPECT_EQ(model.index(0, 1, herren).data().toString(), "11");
+    EXPECT_EQ(model.index(0, 7, herren).data().toString(), "1.00,00");
+    EXPECT_EQ(model.index(1, 1, herren).data().toString(), "10");
+
+    // The same ranking again tells nothing.
+    model.protocolChanged();
+    model.waitUntilRanked();
+    EXPECT_EQ(changes.size(), 1);
+    EXPECT_EQ(resets.size(), 0);
+
+    // A number the start list does not know adds a row to its category.
+    runs.times.push_back(FixtureTimed(98, 1, 65'000));
+    model.protocolChanged();
+    model.waitUntilRanked();
+    EXPECT_EQ(resets.size(), 1);
+    EXPECT_EQ(model.rowCount(model.index(3, 0)), 2);
 }
 
 } // namespace
