@@ -1,5 +1,7 @@
 #include "race/RaceFile.h"
 
+#include "race/RaceRuns.h"
+
 #include <QAtomicInt>
 #include <QDir>
 #include <QFileInfo>
@@ -63,18 +65,6 @@ QString reasonOf(const QSqlError& error) {
 
 [[noreturn]] void fail(const QString& what, const QString& path, const QString& reason) {
     throw ERaceFileError(QStringLiteral("%1 „%2“: %3").arg(what, shown(path), reason));
-}
-
-QString statusText(RunStatus status) {
-    switch (status) {
-    case RunStatus::Dns:
-        return QStringLiteral("DNS");
-    case RunStatus::Dnf:
-        return QStringLiteral("DNF");
-    case RunStatus::Dsq:
-        return QStringLiteral("DSQ");
-    }
-    return {};
 }
 
 RunStatus statusOf(const QString& text) {
@@ -328,7 +318,7 @@ void RaceFile::setStatus(const StatusEntry& status) {
                                      "reason) VALUES (?, ?, ?, ?)"));
         query.addBindValue(status.startNumber);
         query.addBindValue(status.run);
-        query.addBindValue(statusText(status.status));
+        query.addBindValue(RunStatusText(status.status));
         query.addBindValue(text(status.reason));
         exec(query);
     });

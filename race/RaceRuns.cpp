@@ -67,3 +67,15 @@ RaceRuns RaceRunsOfProtocol(const ProtocolReading& reading) {
         runs.statuses.push_back(*verdict.status);
     return runs;
 }
+
+QString RunStatusText(RunStatus status) {
+    switch (status) {
+    case RunStatus::Dns:
+        return QStringLiteral("DNS");
+    case RunStatus::Dnf:
+        return QStringLiteral("DNF");
+    case RunStatus::Dsq:
+        return QStringLiteral("DSQ");
+    }
+    return QString();
+}

@@ -111,18 +111,6 @@ QString UnlistedCategory() {
     return QStringLiteral("Nicht in der Startliste");
 }
 
-QString RunStatusText(RunStatus status) {
-    switch (status) {
-    case RunStatus::Dns:
-        return QStringLiteral("DNS");
-    case RunStatus::Dnf:
-        return QStringLiteral("DNF");
-    case RunStatus::Dsq:
-        return QStringLiteral("DSQ");
-    }
-    return QString();
-}
-
 RaceRanking RankRace(const Race& race, const std::vector<Participant>& startList,
                      const RaceRuns& runs) {
     const int runCount = std::max(1, race.runCount);

@@ -63,6 +63,3 @@ RaceRanking RankRace(const Race& race, const std::vector<Participant>& startList
 
 // The name of the category of timed start numbers the start list does not hold.
 QString UnlistedCategory();
-
-// The text of a status as lists and files show it: "DNF", "DNS", "DSQ".
-QString RunStatusText(RunStatus status);

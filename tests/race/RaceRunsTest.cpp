@@ -7,18 +7,6 @@
 
 namespace {
 
-QString statusText(RunStatus status) {
-    switch (status) {
-    case RunStatus::Dns:
-        return QStringLiteral("DNS");
-    case RunStatus::Dnf:
-        return QStringLiteral("DNF");
-    case RunStatus::Dsq:
-        return QStringLiteral("DSQ");
-    }
-    return {};
-}
-
 QStringList describe(const RaceRuns& runs) {
     QStringList lines;
     for (const TimedRun& time : runs.times)
@@ -32,7 +20,7 @@ QStringList describe(const RaceRuns& runs) {
         lines << QStringLiteral("%1/%2 %3 [%4]")
                      .arg(status.startNumber)
                      .arg(status.run)
-                     .arg(statusText(status.status), status.reason);
+                     .arg(RunStatusText(status.status), status.reason);
     return lines;
 }
 
