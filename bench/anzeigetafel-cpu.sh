@@ -21,44 +21,11 @@ build=$(cd "${1:-$here/build}" && pwd)
 rounds=${2:-3}
 seconds=${3:-10}
 
-for tool in xdotool xvfb-run import kronometer; do
-  command -v "$tool" >/dev/null || { echo "$tool is missing: bash scripts/install-deps.sh --tests"; exit 2; }
-done
-[[ -x $build/app/Kronalt ]] || { echo "no $build/app/Kronalt: build first"; exit 2; }
-
-if [[ ${KRONALT_BOARD_INNER:-} != 1 ]]; then
-  export KRONALT_BOARD_INNER=1
-  exec xvfb-run -a -s "-screen 0 3840x1080x24" bash "${BASH_SOURCE[0]}" "$build" "$rounds" "$seconds"
-fi
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Settings, backup and Kronometer's configuration in a temporary home.
-export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_RUNTIME_DIR=$work/run
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-mkdir -p "$work/kronalt"
-cp "$build/app/Kronalt" "$work/kronalt/Kronalt"
-
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ sum += $1 } END { printf "%.0f\n", sum }'; }
-
-wait_for_window() { # pid [name]
-  local window=""
-  for _ in $(seq 100); do
-    window=$(xdotool search --all --onlyvisible --pid "$1" ${2:+--name "$2"} 2>/dev/null | head -n1 || true)
-    [[ -n $window ]] && { echo "$window"; return; }
-    sleep 0.1
-  done
-  echo "no window of process $1" >&2
-  exit 1
-}
+source "$here/bench/lib.sh"
+bench_require_tools xdotool xvfb-run import kronometer
+bench_require_built "$build" app/Kronalt
+bench_rerun_under_xvfb 3840x1080 "${BASH_SOURCE[0]}" "$build" "$rounds" "$seconds"
+bench_make_work "$build"
 
 # One line per round: the share of one core each process took.
 measure() { # phase pid [pid]

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Kronalt against KDE Kronometer (the peer stopwatch) and against a bare Qt Widgets
-# window of the same size (the floor: what any Qt program pays here), measured in one
-# run for several rounds under Xvfb with Openbox:
+# window of the same size (the floor: what any Qt program pays here) and the same window
+# showing one line of text in a label ("text": what any program that shows a word pays
+# besides, for the font configuration, a font and its glyphs), measured in one run for
+# several rounds under Xvfb with Openbox:
 #   start   time from exec to the first window mapped (ms)
 #   rss     resident set size 2 s after the window came (MB)
 #   pss     proportional set size at the same moment (MB)
 #   cpu     CPU share of one core over SECONDS of a run counting (the bare window idles)
 #   quit    time from the quit confirmation (Kronalt: "Ja" of "Beenden?") to the
 #           process's end (ms)
-# Prints each round, then the medians with the ratios to Kronometer and to the floor.
+# Prints each round, then the medians with Kronalt's ratios to Kronometer, the floor
+# and the text window.
 #
 #   bash bench/compare-peers.sh [BUILD_DIR] [ROUNDS] [SECONDS]
 #
@@ -25,46 +28,17 @@ build=$(cd "${1:-$here/build}" && pwd)
 rounds=${2:-5}
 seconds=${3:-10}
 
-for tool in kronometer xdotool xvfb-run openbox; do
-  if ! command -v "$tool" >/dev/null; then
-    case $tool in
-    kronometer) echo "kronometer is missing: sudo apt-get install --no-install-recommends kronometer" ;;
-    *) echo "$tool is missing: bash scripts/install-deps.sh --tests" ;;
-    esac
-    exit 2
-  fi
-done
-for program in app/Kronalt bench/peers/bench_bare_window bench/peers/bench_map_watch; do
-  [[ -x $build/$program ]] || { echo "no $build/$program: build first"; exit 2; }
-done
-
-if [[ ${KRONALT_COMPARE_INNER:-} != 1 ]]; then
-  export KRONALT_COMPARE_INNER=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "${BASH_SOURCE[0]}" "$build" "$rounds" "$seconds"
-fi
-
-work=$(mktemp -d)
-cleanup() {
-  pkill -P $$ 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
-export XDG_RUNTIME_DIR=$work/run
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-# The executable's folder receives the backup file: a copy keeps it out of the build.
-mkdir -p "$work/kronalt"
-cp "$build/app/Kronalt" "$work/kronalt/Kronalt"
-cp -r "$build/app/." "$work/kronalt/" 2>/dev/null || true
+source "$here/bench/lib.sh"
+bench_require_tools kronometer xdotool xvfb-run openbox
+bench_require_built "$build" app/Kronalt bench/peers/bench_bare_window bench/peers/bench_map_watch
+bench_rerun_under_xvfb 1280x1024 "${BASH_SOURCE[0]}" "$build" "$rounds" "$seconds"
+bench_make_work "$build"
 rm -f "$work/kronalt/Kronalt-Sicherungsdatei.txt"
 
 openbox >/dev/null 2>&1 &
 sleep 1
 
 watch=$build/bench/peers/bench_map_watch
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ sum += $1 } END { printf "%.0f\n", sum }'; }
 memory_mb() { # pid field
   awk -v field="$2:" '$1 == field { printf "%.1f\n", $2 / 1024 }' /proc/"$1"/smaps_rollup
 }
@@ -86,7 +60,7 @@ start_run() { # name window
   case $1 in
   Kronalt) xdotool windowfocus --sync "$2" key --clearmodifiers alt+s ;;
   Kronometer) xdotool windowfocus --sync "$2" key --clearmodifiers space ;;
-  floor) ;;
+  floor | text) ;;
   esac
 }
 # Brings up the quit question where there is one; the key that confirms it is sent by
@@ -103,13 +77,13 @@ ask_quit() { # name window
     sleep 0.5
     xdotool windowfocus --sync "$2" key --clearmodifiers ctrl+q # "Confirm Quit"
     sleep 0.5 ;;
-  floor) ;;
+  floor | text) ;;
   esac
 }
 confirm_quit() { # name window
   case $1 in
   Kronalt | Kronometer) xdotool key --clearmodifiers Return ;;
-  floor) xdotool windowfocus --sync "$2" key --clearmodifiers Escape ;;
+  floor | text) xdotool windowfocus --sync "$2" key --clearmodifiers Escape ;;
   esac
 }
 
@@ -142,9 +116,11 @@ results=$work/results.txt
 printf '%-10s %-6s %9s %8s %8s %7s %8s\n' program round start_ms rss_MB pss_MB cpu_% quit_ms
 for round in $(seq 0 "$rounds"); do
   for entry in "Kronalt:$work/kronalt/Kronalt" "Kronometer:kronometer" \
-               "floor:$build/bench/peers/bench_bare_window"; do
+               "floor:$build/bench/peers/bench_bare_window" \
+               "text:$build/bench/peers/bench_bare_window --text"; do
     name=${entry%%:*} command=${entry#*:}
-    line=$(measure "$name" "$command")
+    # shellcheck disable=SC2086 # the command's words
+    line=$(measure "$name" $command)
     read -r _ s r p c q <<<"$line"
     label=$round
     ((round == 0)) && label=warm-up
@@ -167,12 +143,13 @@ def column(name, i):
 median = {n: [statistics.median(column(n, i)) for i in range(5)] for n in rows}
 span = {n: [(min(column(n, i)), max(column(n, i))) for i in range(5)] for n in rows}
 print("medians over %d rounds (min-max)" % len(rows["Kronalt"]))
-print("%-9s %20s %20s %20s %11s %11s" % ("figure", "Kronalt", "Kronometer", "floor",
-                                          "/Kronometer", "/floor"))
+print("%-9s %20s %20s %20s %20s %11s %7s %7s" % ("figure", "Kronalt", "Kronometer", "floor",
+                                                 "text", "/Kronometer", "/floor", "/text"))
 for i, label in enumerate(labels):
-    k, p, f = median["Kronalt"][i], median["Kronometer"][i], median["floor"][i]
+    k, p, f, t = (median[n][i] for n in ("Kronalt", "Kronometer", "floor", "text"))
     cell = lambda n: "%.1f (%.1f-%.1f)" % (median[n][i], *span[n][i])
     ratio = lambda a, b: ("%.2f" % (a / b)) if b > 0 else "-"
-    print("%-9s %20s %20s %20s %11s %11s" % (label, cell("Kronalt"), cell("Kronometer"),
-                                             cell("floor"), ratio(k, p), ratio(k, f)))
+    print("%-9s %20s %20s %20s %20s %11s %7s %7s" % (
+        label, cell("Kronalt"), cell("Kronometer"), cell("floor"), cell("text"),
+        ratio(k, p), ratio(k, f), ratio(k, t)))
 PYTHON

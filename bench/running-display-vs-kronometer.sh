@@ -27,53 +27,11 @@ build=$(cd "${1:-$here/build}" && pwd)
 rounds=${2:-5}
 seconds=${3:-10}
 
-for tool in kronometer xdotool xvfb-run import; do
-  if ! command -v "$tool" >/dev/null; then
-    case $tool in
-    kronometer) echo "kronometer is missing: sudo apt-get install --no-install-recommends kronometer" ;;
-    *) echo "$tool is missing: bash scripts/install-deps.sh --tests" ;;
-    esac
-    exit 2
-  fi
-done
-[[ -x $build/app/Kronalt ]] || { echo "no $build/app/Kronalt: build first"; exit 2; }
-
-if [[ ${KRONALT_COMPARE_INNER:-} != 1 ]]; then
-  export KRONALT_COMPARE_INNER=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "${BASH_SOURCE[0]}" "$build" "$rounds" "$seconds"
-fi
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
-export XDG_RUNTIME_DIR=$work/run
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-# The executable's folder receives the backup file: a copy keeps it out of the build.
-mkdir -p "$work/kronalt"
-cp "$build/app/Kronalt" "$work/kronalt/Kronalt"
-
-# Prints the CPU time of a process in nanoseconds, all its threads summed (the
-# scheduler's own count, finer than the 10 ms ticks of /proc/PID/stat).
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ sum += $1 } END { printf "%.0f\n", sum }'; }
-
-wait_for_window() { # pid
-  local window=""
-  for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n1 || true)
-    [[ -n $window ]] && { echo "$window"; return; }
-    sleep 0.1
-  done
-  echo "no window of process $1" >&2
-  exit 1
-}
+source "$here/bench/lib.sh"
+bench_require_tools kronometer xdotool xvfb-run import
+bench_require_built "$build" app/Kronalt
+bench_rerun_under_xvfb 1280x1024 "${BASH_SOURCE[0]}" "$build" "$rounds" "$seconds"
+bench_make_work "$build"
 
 "$work/kronalt/Kronalt" >"$work/kronalt.log" 2>&1 &
 kronalt=$!
