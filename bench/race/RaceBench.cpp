@@ -2,13 +2,15 @@
 // protocol (every participant has a false start, abandoned, before the run that counts):
 // importing the start list (CSV, and .xlsx as openpyxl writes it), ranking the race from the
 // protocol, and the GUI thread's share of a new protocol line while the race results window shows
-// the race.
+// the race and while the Anzeigetafel shows the places in the categories.
 #include "protocol/format/ProtocolLines.h"
+#include "protocol/format/ProtocolRuns.h"
 #include "protocol/format/TimeText.h"
 #include "race/import/StartListImport.h"
 #include "race/import/XlsxTable.h"
 #include "race/output/RaceResultsWindow.h"
 #include "race/ranking/RaceRankingOfProtocol.h"
+#include "race/ranking/RaceStandings.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -166,5 +168,53 @@ void BM_GuiThreadPerProtocolLine(benchmark::State& state) {
     state.counters["changes"] = changes;
 }
 BENCHMARK(BM_GuiThreadPerProtocolLine)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The Anzeigetafel's places in the categories: the GUI thread's share of a new protocol
+// line (taking what the ranking needs, taking the places in, the finisher's place looked
+// up), the worker's placing not counted; and the start list's categories taken at once.
+void BM_GuiThreadBoardPlacesPerLine(benchmark::State& state) {
+    const std::vector<Participant> list = startList();
+    ProtocolSnapshot snapshot = SnapshotOfLines(protocol());
+    qint64 guiNanoseconds = 0;
+    RaceStandings standings([&] {
+        QElapsedTimer timer;
+        timer.start();
+        auto job = CategoryPlacesJob(race, list, snapshot);
+        guiNanoseconds += timer.nsecsElapsed();
+        return job;
+    });
+    QString place;
+    ProtocolRun finisher = ReadProtocolRuns(LinesOfSnapshot(snapshot)).runs.back();
+    QObject::connect(&standings, &RaceStandings::placesChanged,
+                     [&] { place = standings.placeOf()(finisher); });
+    standings.setFollowing(true);
+    standings.setRace(list);
+    standings.waitUntilRanked();
+    if (place.isEmpty())
+        state.SkipWithError("the last finisher has no place");
+    for (auto _ : state) {
+        guiNanoseconds = 0;
+        snapshot.push_back(QStringLiteral("Bemerkung") + QChar::ParagraphSeparator);
+        standings.protocolChanged();
+        QCoreApplication::processEvents(); // takes the job, the worker starts
+        QThreadPool::globalInstance()->waitForDone();
+        QElapsedTimer take;
+        take.start();
+        QCoreApplication::processEvents(); // the places taken, the finisher's looked up
+        guiNanoseconds += take.nsecsElapsed();
+        state.SetIterationTime(double(guiNanoseconds) / 1e9);
+    }
+}
+BENCHMARK(BM_GuiThreadBoardPlacesPerLine)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_StartListCategories(benchmark::State& state) {
+    const std::vector<Participant> list = startList();
+    RaceStandings standings([] { return [] { return CategoryPlaces(); }; });
+    for (auto _ : state) {
+        standings.setRace(list);
+        benchmark::DoNotOptimize(standings.categoryOf());
+    }
+}
+BENCHMARK(BM_StartListCategories)->Unit(benchmark::kMillisecond);
 
 } // namespace
