@@ -8,6 +8,7 @@
 #include "app/StartListImportCommand.h"
 #include "app/SystemPlatform.h"
 #include "app/TFormMain.h"
+#include "controls/print/PrintPreview.h"
 #include "platform/FeatureModule.h"
 #include "protocol/BackupFileLock.h"
 #include "protocol/ProtocolBackup.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     SetXlsxReader(&XlsxModule::Read);
+    SetPrintPreview(&PrintPreviewModule::Show);
     // An import needs no window and no display, only the application object that loads
     // the SQL driver.
     if (const std::optional<CommandLine::Import> import =

@@ -2,6 +2,7 @@
 
 #include "controls/PlaceBeside.h"
 #include "controls/WindowFrame.h"
+#include "controls/print/PrintPreview.h"
 #include "platform/WallClock.h"
 #include "protocol/format/TimeStampFileName.h"
 #include "protocol/format/TimeText.h"
@@ -13,8 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -170,15 +169,9 @@ void ResultsWindow::hideEvent(QHideEvent* event) {
 }
 
 void ResultsWindow::printClick() {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageOrientation(QPageLayout::Portrait);
-    printer.setDocName(resultsTitle);
-    QPrintPreviewDialog preview(&printer, this);
-    preview.setWindowModality(Qt::WindowModal);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter* target) { output_.paint(*target, model_->table(), headingText()); });
-    preview.exec();
+    ShowPrintPreview(*this, resultsTitle, [this](QPagedPaintDevice& device) {
+        output_.paint(device, model_->table(), headingText());
+    });
 }
 
 void ResultsWindow::pdfClick() {

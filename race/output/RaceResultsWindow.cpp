@@ -1,13 +1,13 @@
 #include "race/output/RaceResultsWindow.h"
 
+#include "controls/print/PreviewAndPrint.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -106,13 +106,10 @@ void RaceResultsWindow::hideEvent(QHideEvent* event) {
 }
 
 void RaceResultsWindow::printClick() {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(model_->sheet().heading);
-    QPrintPreviewDialog preview(&printer, this);
-    preview.setWindowModality(Qt::WindowModal);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter* target) { PaintRaceResults(*target, model_->sheet()); });
-    preview.exec();
+    // This window lives in a module that has the print support linked in already.
+    PreviewAndPrint(*this, model_->sheet().heading, [this](QPagedPaintDevice& device) {
+        PaintRaceResults(device, model_->sheet());
+    });
 }
 
 void RaceResultsWindow::saveClick(

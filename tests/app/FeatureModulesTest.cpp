@@ -1,5 +1,6 @@
 // The parts of the program that live in modules: the program starts without their
 // libraries, and loads each module, beside it, at the part's first use.
+#include "controls/print/PrintPreview.h"
 #include "office/BuiltInAutomation.h"
 #include "office/ServerInModule.h"
 #include "office/excel/ExcelModule.h"
@@ -23,9 +24,10 @@ TEST(FeatureModules, TheProgramStartsWithoutTheLibrariesOfItsFeatures) {
     ASSERT_TRUE(loaded.contains(QStringLiteral("libQt6Widgets"))) << loaded.toStdString();
     // Not listed: Qt SQL, linked with the race commands; the SQLite driver itself is a
     // plugin that Qt loads when a race file is first opened.
-    for (const char* library : {"libzip", "libcrypto", "libxlsxwriter", "libssl", "libQt6Network",
-                                "libQt6Multimedia", "libQt6HttpServer", "libQt6WebSockets",
-                                "libmosquitto", "libsecret", "libqrencode", "libminizip"})
+    for (const char* library :
+         {"libQt6PrintSupport", "libzip", "libcrypto", "libxlsxwriter", "libssl", "libQt6Network",
+          "libQt6Multimedia", "libQt6HttpServer", "libQt6WebSockets", "libmosquitto", "libsecret",
+          "libqrencode", "libminizip"})
         EXPECT_FALSE(loaded.contains(QLatin1String(library))) << library;
 }
 
@@ -50,6 +52,12 @@ TEST(FeatureModules, TheProgramReadsAWorkbookThroughItsModule) {
     EXPECT_EQ(import.exitCode(), 0) << import.readAllStandardError().toStdString();
     EXPECT_TRUE(QString::fromLocal8Bit(import.readAllStandardOutput())
                     .startsWith(QStringLiteral("2 Teilnehmer")));
+}
+
+TEST(FeatureModules, ThePrintPreviewIsInItsModule) {
+    FeatureModule module(QString::fromLatin1(PrintPreviewModule::name), program);
+    EXPECT_NE(module.function<PrintPreviewModule::Factory>(PrintPreviewModule::factory), nullptr)
+        << module.errorString().toStdString();
 }
 
 TEST(FeatureModules, TheSpreadsheetServerComesFromItsModuleAtTheFirstStart) {

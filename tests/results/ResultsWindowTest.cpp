@@ -3,6 +3,7 @@
 #include "results/ResultsWindow.h"
 
 #include "controls/TBitBtnWithColor.h"
+#include "controls/print/PreviewAndPrint.h"
 #include "protocol/ProtocolWindow.h"
 #include "settings/TCfgDialog.h"
 #include "support/ComboPick.h"
@@ -224,6 +225,8 @@ TEST_F(ResultsFromMainWindow, RunKeysWorkInTheListAndNoneOfItsButtonsTakesThem) 
 // The window on its own, with the printout and the files recorded instead of written.
 class ResultsOutputs : public ::testing::Test {
 protected:
+    ResultsOutputs() { SetPrintPreview(&PreviewAndPrint); }
+
     struct Written {
         QString path;
         std::size_t rows = 0;
@@ -383,6 +386,19 @@ TEST_F(ResultsOutputs, AClickOnAHeadingOrdersByItsColumn) {
     QTest::mouseClick(results.ui().print, Qt::LeftButton);
     ASSERT_FALSE(written.empty());
     EXPECT_EQ(written.back().names, QStringList({"Emil", "Cara", "Bert"}));
+}
+
+TEST_F(ResultsOutputs, WithoutThePrintSupportPrintingSaysSoAndPrintsNothing) {
+    SetPrintPreview(nullptr);
+    showRead();
+    QString told;
+    whenModalShows<QMessageBox>([&told](QMessageBox& box) {
+        told = box.text();
+        box.accept();
+    });
+    QTest::mouseClick(results.ui().print, Qt::LeftButton);
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Drucken ist nicht möglich"))) << told.toStdString();
+    EXPECT_TRUE(written.empty());
 }
 
 TEST_F(ResultsOutputs, PrintPreviewShowsTheListInItsOrder) {
