@@ -18,25 +18,31 @@ LivePublication::LivePublication(const RunModel& run, const ProtocolPane& pane,
 
 LivePublication::~LivePublication() = default;
 
-QString LivePublication::follow(const Settings& settings) {
-    if (settings.WebPort == 0) {
+LivePageFollowed LivePublication::follow(const Settings& settings) {
+    const std::uint32_t port = settings.WebPort;
+    const QString address = port == 0 ? QString() : settings.WebAddress;
+    if (port == followedPort_ && address == followedAddress_)
+        return {};
+    followedPort_ = port;
+    followedAddress_ = address;
+    if (port == 0) {
         if (server_)
             server_->listen(QString(), -1);
-        return {};
+        return {.changed = true, .problem = {}};
     }
     QString problem;
     if (!server_) {
         server_ = createServer_(problem);
         if (!server_)
-            return problem;
+            return {.changed = true, .problem = problem};
     }
-    if (server_->port() == static_cast<int>(settings.WebPort) &&
-        listenAddress_ == settings.WebAddress)
-        return {};
-    listenAddress_ = settings.WebAddress;
-    problem = server_->listen(settings.WebAddress, static_cast<int>(settings.WebPort));
+    problem = server_->listen(address, static_cast<int>(port));
     publish();
-    return problem;
+    return {.changed = true, .problem = problem};
+}
+
+bool LivePublication::isRunning() const {
+    return server_ && server_->port() != 0;
 }
 
 void LivePublication::lineWritten(const QString& line) {
@@ -69,7 +75,7 @@ void LivePublication::publish() {
 }
 
 QWidget* LivePublication::showAddress(QWidget* parent) {
-    if (!server_ || server_->port() == 0)
+    if (!isRunning())
         return nullptr;
     QWidget* window = server_->addressWindow(parent);
     window->show();

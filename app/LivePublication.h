@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -15,6 +16,13 @@ class QWidget;
 class RunModel;
 class TickCounter;
 struct Settings;
+
+// What following the settings did: whether the page was (re)started or stopped because
+// its switch, port or address changed, and why it could not listen.
+struct LivePageFollowed {
+    bool changed = false;
+    QString problem;
+};
 
 // Hands the live state to the web server: the lines the run writes, the protocol as it
 // stands and the running time's base, once per burst of changes. The server is made when
@@ -28,9 +36,13 @@ public:
                     const TickCounter& ticks, ServerFactory createServer, QObject* parent);
     ~LivePublication() override;
 
-    // Listens on the address and port of the settings, or stops at port 0; returns why
-    // it could not (and the server is then off).
-    QString follow(const Settings& settings);
+    // Listens on the address and port of the settings, or stops at port 0. Only a
+    // switch, port or address other than the last one followed is acted on: a listen
+    // that failed is tried again when the operator changes one of them, never because
+    // the same settings were confirmed again.
+    LivePageFollowed follow(const Settings& settings);
+    // Whether the page is served now.
+    bool isRunning() const;
     // A line the run wrote, in order.
     void lineWritten(const QString& line);
     // The protocol or the run changed: an update goes out once the burst is over.
@@ -52,7 +64,9 @@ private:
     const TickCounter& ticks_;
     ServerFactory createServer_;
     std::unique_ptr<LiveWebServer> server_;
-    QString listenAddress_;
+    // What was last followed: port 0 (off) with no address, or the port and address.
+    std::uint32_t followedPort_ = 0;
+    QString followedAddress_;
     QStringList pendingLines_;
     CategoryOfRun categoryOf_;
     bool scheduled_ = false;

@@ -387,21 +387,19 @@ void TFormMain::enableLivePage(LivePublication::ServerFactory createServer) {
 }
 
 // A port that cannot be listened on is told in a box that waits for nobody; a page
-// switched on shows its address and QR code for the spectators.
+// switched on or moved shows its address and QR code for the spectators.
 void TFormMain::followLivePage() {
     if (!livePage_)
         return;
-    if (const QString problem = livePage_->follow(settings_); !problem.isEmpty()) {
-        auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Live-Seite"), problem,
-                                    QMessageBox::Ok, this);
+    const LivePageFollowed followed = livePage_->follow(settings_);
+    if (!followed.problem.isEmpty()) {
+        auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Live-Seite"),
+                                    followed.problem, QMessageBox::Ok, this);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->show();
-    } else if (settings_.WebPort != 0 &&
-               (settings_.WebPort != livePagePort_ || settings_.WebAddress != livePageAddress_)) {
+    } else if (followed.changed) {
         livePage_->showAddress(this);
     }
-    livePagePort_ = settings_.WebPort;
-    livePageAddress_ = settings_.WebAddress;
 }
 
 void TFormMain::FormCreate() {

@@ -190,8 +190,6 @@ private:
     // The open race's categories and places for the board and the live page; made when
     // the first race is opened.
     RaceStandings* raceStandings_ = nullptr;
-    std::uint32_t livePagePort_ = 0;
-    QString livePageAddress_;
     // The screen the audience display was last put on, by its name.
     QString scoreboardScreen_;
 };
