@@ -47,10 +47,17 @@ void BrokerLink::protocolChanged() {
         snapshotDue_->start();
 }
 
+void BrokerLink::setCategoryOf(CategoryOfRun categoryOf) {
+    categoryOf_ = std::move(categoryOf);
+    protocolChanged();
+}
+
 void BrokerLink::publishSnapshot() {
     const std::uint32_t now = ticks_.now();
+    LiveOptions options;
+    options.categoryOf = categoryOf_;
     const LiveSnapshot snapshot =
-        BuildLiveSnapshot(LiveClockOf(run_, now, settings_.Acc), protocolLines_());
+        BuildLiveSnapshot(LiveClockOf(run_, now, settings_.Acc), protocolLines_(), options);
     publication_->publishResults(LiveSnapshotMessage(
         snapshot, static_cast<LiveSequence>(publication_->lastSequence()), now));
 }

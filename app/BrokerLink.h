@@ -1,6 +1,7 @@
 #pragma once
 
 #include "broker/BrokerPublication.h"
+#include "live/LiveSnapshot.h"
 
 #include <QObject>
 #include <QString>
@@ -34,6 +35,9 @@ public:
     void lineWritten(const QString& line);
     // The protocol changed: a snapshot follows once the burst is over.
     void protocolChanged();
+    // The categories of the open race, or none: the snapshot's results are grouped by
+    // them, as on the live page.
+    void setCategoryOf(CategoryOfRun categoryOf);
     BrokerPublication& publication() { return *publication_; }
 
 private:
@@ -47,4 +51,5 @@ private:
     const std::function<QStringList()> protocolLines_;
     QLabel& status_;
     QTimer* const snapshotDue_;
+    CategoryOfRun categoryOf_;
 };

@@ -232,6 +232,8 @@ void TFormMain::createRaceCommands() {
 // The categories follow the start list at once; the places are ranked on a worker.
 void TFormMain::followRace() {
     const RaceSession* const open = raceCommands_->session();
+    if (open == nullptr)
+        closeRaceResults();
     if (!raceStandings_) {
         if (open == nullptr)
             return;
@@ -264,9 +266,14 @@ void TFormMain::showRacePlaces() {
     scoreboard_->setCategoryRank(raceStandings_->placeOf());
 }
 
+// The live page and the broker's subscribers see the results by the same categories.
 void TFormMain::showRaceCategories() {
-    if (raceStandings_ && livePage_)
+    if (!raceStandings_)
+        return;
+    if (livePage_)
         livePage_->setCategoryOf(raceStandings_->categoryOf());
+    if (brokerLink_)
+        brokerLink_->setCategoryOf(raceStandings_->categoryOf());
 }
 
 // Failures once the spreadsheet program is reached end the export with the standard
@@ -356,6 +363,13 @@ void TFormMain::showRaceResults(const RaceSession& race) {
         view->widget()->addActions({ui_.mStart, ui_.mLAP, ui_.mStop});
     }
     raceResults_->showInFront();
+}
+
+// The race results window belongs to its race file, as a document's view does: it goes
+// with the race. Without a race Ctrl+E shows the plain results list, a window of its own.
+void TFormMain::closeRaceResults() {
+    raceResults_.reset();
+    raceResultsPath_.clear();
 }
 
 // The list notes the split limit; every run keeps the digits it was timed with.
@@ -458,6 +472,7 @@ void TFormMain::startBrokerPublication() {
         [link = brokerLink_.get()](const QString& line) { link->lineWritten(line); });
     connect(ui_.Memo1->document(), &QTextDocument::contentsChanged, brokerLink_.get(),
             &BrokerLink::protocolChanged);
+    showRaceCategories();
 }
 
 // A port that does not open is not reported: the program starts in Hand mode, the

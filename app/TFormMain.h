@@ -88,6 +88,8 @@ public:
     RaceCommands& raceCommands() { return *raceCommands_; }
     // Nothing until the results list was first opened.
     ResultsWindow* resultsWindow() const { return resultsWindow_.get(); }
+    // Nothing while no race's results were shown since the race was opened.
+    RaceResultsView* raceResults() const { return raceResults_.get(); }
     // Opens the audience display on the screen the operator picks, or brings it to
     // the front.
     void Anzeigetafel1Click();
@@ -128,6 +130,7 @@ private:
     void createFileCommands();
     void createRaceCommands();
     void showRaceResults(const RaceSession& race);
+    void closeRaceResults();
     void followRace();
     void showRacePlaces();
     void showRaceCategories();

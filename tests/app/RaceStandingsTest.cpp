@@ -6,11 +6,15 @@
 #include "display/Scoreboard.h"
 #include "live/LiveFeed.h"
 #include "race/RaceFile.h"
+#include "race/output/RaceResultsView.h"
+#include "results/ResultsWindow.h"
 #include "support/FakePlatform.h"
 #include "web/LiveWebServer.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -159,6 +163,38 @@ TEST_F(RaceStandingsTest, ABoardOpenedDuringTheRaceShowsThePlace) {
     const QString withPlace = QStringLiteral("Im Ziel: 3 Ünal Ayse   40,00   Rang 1 (1. in Damen)");
     EXPECT_TRUE(QTest::qWaitFor([&] { return boardFinisher() == withPlace; }, 10'000))
         << boardFinisher().toStdString();
+}
+
+// The race results window belongs to the race: closing the race closes it, and Ctrl+E
+// then shows the plain results list, as it does before any race.
+TEST_F(RaceStandingsTest, TheRaceResultsWindowGoesWithTheRace) {
+    QFile::link(QStringLiteral(KRONALT_RACE_RESULTS_MODULE),
+                fake.location.directory.filePath(QStringLiteral("libkronalt-race-results.so")));
+    ASSERT_TRUE(window->raceCommands().openRace(makeRace()));
+    timeRun(3, 40'000);
+    QTest::keyClick(window.get(), Qt::Key_E, Qt::ControlModifier);
+    ASSERT_NE(window->raceResults(), nullptr);
+    const QPointer<QWidget> raceResults = window->raceResults()->widget();
+    EXPECT_TRUE(raceResults->isVisible());
+    EXPECT_EQ(window->resultsWindow(), nullptr);
+
+    QApplication::setActiveWindow(window.get());
+    window->ui().RennenSchliessen1->trigger();
+    EXPECT_EQ(window->raceCommands().session(), nullptr);
+    EXPECT_EQ(window->raceResults(), nullptr);
+    EXPECT_TRUE(raceResults.isNull());
+
+    QTest::keyClick(window.get(), Qt::Key_E, Qt::ControlModifier);
+    ASSERT_NE(window->resultsWindow(), nullptr);
+    EXPECT_TRUE(window->resultsWindow()->isVisible());
+    EXPECT_EQ(window->raceResults(), nullptr);
+
+    // Opened again, the race has its results window again.
+    ASSERT_TRUE(window->raceCommands().openRace(dir.filePath(QStringLiteral("kids-cup.kronalt"))));
+    QApplication::setActiveWindow(window.get());
+    QTest::keyClick(window.get(), Qt::Key_E, Qt::ControlModifier);
+    ASSERT_NE(window->raceResults(), nullptr);
+    EXPECT_TRUE(window->raceResults()->widget()->isVisible());
 }
 
 } // namespace

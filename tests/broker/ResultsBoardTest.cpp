@@ -1,6 +1,7 @@
 // A results board on a second PC shows what the timing PC publishes.
 #include "app/ResultsBoard.h"
 
+#include "app/RaceCommands.h"
 #include "app/TFormMain.h"
 #include "broker/BoardFeed.h"
 #include "broker/BrokerSubscription.h"
@@ -11,6 +12,7 @@
 #include "live/LiveJson.h"
 #include "live/LiveSnapshot.h"
 #include "protocol/ProtocolPane.h"
+#include "race/RaceFile.h"
 #include "support/FakePlatform.h"
 
 #include <QAction>
@@ -19,6 +21,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -144,6 +147,50 @@ TEST_F(ResultsBoardTest, TheAudienceDisplayCountsOnFromTheSnapshotOfTheStart) {
     boardTicks.advance(2'500);
     ASSERT_TRUE(
         Eventually([&] { return board.scoreboardModel().milliseconds() == atArrival + 2'500; }));
+}
+
+// While a race is open the board groups the results by the start list's categories, as
+// the live page does; closing the race makes them one list again.
+TEST_F(ResultsBoardTest, ShowsTheResultsByCategoryWhileARaceIsOpen) {
+    ASSERT_TRUE(broker.start()) << broker.failure().toStdString();
+    const QString url = broker.url(QStringLiteral("vereinsrennen"));
+    fake.registry.setValue(keyPath, RegistryValue::string(QStringLiteral("MqttBroker"), url));
+    LinkBrokerModule(fake.location.directory.path());
+    QTemporaryDir dir;
+    const QString race = dir.filePath(QStringLiteral("kids-cup.kronalt"));
+    const auto entrant = [](int number, const char* surname, const char* category) {
+        return Participant{number, QString::fromUtf8(surname),  {},
+                           {},     QString::fromUtf8(category), std::nullopt};
+    };
+    RaceFile::create(race, Race{.name = QStringLiteral("Kids Cup"),
+                                .date = QDate(2027, 1, 17),
+                                .place = {},
+                                .organiser = {},
+                                .runCount = 1})
+        ->replaceStartList({entrant(7, "Berger", "Damen"), entrant(3, "Kurz", "Herren"),
+                            entrant(12, "Lang", "Damen")});
+    timing = std::make_unique<TFormMain>(fake.platform());
+    timing->show();
+    ASSERT_TRUE(timing->raceCommands().openRace(race));
+    ResultsBoard board(subscribe, boardSetup(url), boardTicks);
+    board.show();
+
+    timeRun(7, QStringLiteral("Berger"), 65'430);
+    timeRun(3, QStringLiteral("Kurz"), 61'200);
+    timeRun(12, QStringLiteral("Lang"), 60'010);
+    const QStringList byCategory{QStringLiteral("Damen|1.|12|Lang|1.00,01|"),
+                                 QStringLiteral("Damen|2.|7|Berger|1.05,43|+5,42"),
+                                 QStringLiteral("Herren|1.|3|Kurz|1.01,20|")};
+    ASSERT_TRUE(Eventually([&] { return tableRows(board.results()) == byCategory; }))
+        << tableRows(board.results()).join(u'\n').toStdString();
+
+    timing->ui().RennenSchliessen1->trigger();
+    ASSERT_EQ(timing->raceCommands().session(), nullptr);
+    const QStringList oneList{QStringLiteral("|1.|12|Lang|1.00,01|"),
+                              QStringLiteral("|2.|3|Kurz|1.01,20|+1,19"),
+                              QStringLiteral("|3.|7|Berger|1.05,43|+5,42")};
+    ASSERT_TRUE(Eventually([&] { return tableRows(board.results()) == oneList; }))
+        << tableRows(board.results()).join(u'\n').toStdString();
 }
 
 TEST(BoardFeed, TakesEachLineOnceByItsNumber) {
