@@ -197,7 +197,7 @@ TEST_F(RaceResultsFilesTest, WindowShowsTheCategoriesAndFollowsTheProtocol) {
 
     window.showInFront();
     RaceResultsModel& model = window.model();
-    QTRY_COMPARE_WITH_TIMEOUT(model.rowCount(), 4, 10'000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.rowCount() == 4; }, 10'000));
     EXPECT_EQ(window.ui().heading->text(), "Vereinsmeisterschaft – Oberwald, 17.12.2026");
     EXPECT_EQ(model.index(1, 0).data().toString(), "Damen");
     EXPECT_TRUE(window.ui().tree->isFirstColumnSpanned(1, {}));
