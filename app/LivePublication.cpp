@@ -80,5 +80,6 @@ QWidget* LivePublication::showAddress(QWidget* parent) {
     QWidget* window = server_->addressWindow(parent);
     window->show();
     window->raise();
+    window->activateWindow();
     return window;
 }

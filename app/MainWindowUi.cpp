@@ -367,6 +367,12 @@ void MainWindowUi::setupProtocolColumn(QWidget* parent) {
     Anzeigetafel1 = PopupMenuProtokol->addAction(QStringLiteral("Anzeigetafel"));
     Anzeigetafel1->setObjectName(QStringLiteral("Anzeigetafel1"));
     Anzeigetafel1->setToolTip(QStringLiteral("Anzeigetafel für das Publikum (Strg+T)"));
+    LiveSeite1 = PopupMenuProtokol->addAction(QStringLiteral("Live-Seite"));
+    LiveSeite1->setObjectName(QStringLiteral("LiveSeite1"));
+    LiveSeite1->setToolTip(
+        QStringLiteral("Adresse und QR-Code der Live-Seite für Zuschauer (Strg+L)"));
+    // There is nothing to show until the page is served.
+    LiveSeite1->setEnabled(false);
     PopupMenuProtokol->setToolTipsVisible(true);
 }
 
@@ -441,14 +447,15 @@ void MainWindowUi::setupHiddenMenu(QMainWindow* FormMain) {
     Modus1 = item("Modus1", QStringLiteral("Modus"), alt(Qt::Key_M));
     // The popup's item, here for its key: the hidden menu's keys come before the
     // focused control's (Ctrl+E would move to the end of the name field).
-    Ergebnisliste1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-    Ergebnisliste1->setShortcutContext(Qt::WindowShortcut);
-    HideMenu1->addAction(Ergebnisliste1);
-    FormMain->addAction(Ergebnisliste1);
-    Anzeigetafel1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
-    Anzeigetafel1->setShortcutContext(Qt::WindowShortcut);
-    HideMenu1->addAction(Anzeigetafel1);
-    FormMain->addAction(Anzeigetafel1);
+    const auto popupKey = [&](QAction* action, Qt::Key key) {
+        action->setShortcut(QKeySequence(Qt::CTRL | key));
+        action->setShortcutContext(Qt::WindowShortcut);
+        HideMenu1->addAction(action);
+        FormMain->addAction(action);
+    };
+    popupKey(Ergebnisliste1, Qt::Key_E);
+    popupKey(Anzeigetafel1, Qt::Key_T);
+    popupKey(LiveSeite1, Qt::Key_L);
 
     mLAP->setEnabled(false);
     mStop->setEnabled(false);

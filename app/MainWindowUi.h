@@ -67,6 +67,8 @@ struct MainWindowUi {
     // Opens the results list; its key works everywhere in the window.
     QAction* Ergebnisliste1;
     QAction* Anzeigetafel1;
+    // Shows the live page's address and QR code again; enabled while the page is served.
+    QAction* LiveSeite1;
 
     // The hidden menu: its items exist only for their shortcuts.
     QMenuBar* MainMenu1;

@@ -173,6 +173,7 @@ void TFormMain::wireCommands() {
     connect(ui_.exporttoWord1, &QAction::triggered, this, &TFormMain::exporttoWord1Click);
     connect(ui_.Ergebnisliste1, &QAction::triggered, this, &TFormMain::Ergebnisliste1Click);
     connect(ui_.Anzeigetafel1, &QAction::triggered, this, &TFormMain::Anzeigetafel1Click);
+    connect(ui_.LiveSeite1, &QAction::triggered, this, &TFormMain::LiveSeite1Click);
     connect(ui_.Memo1, &QWidget::customContextMenuRequested, this, [this](const QPoint& place) {
         ui_.PopupMenuProtokol->popup(ui_.Memo1->viewport()->mapToGlobal(place));
     });
@@ -406,14 +407,23 @@ void TFormMain::followLivePage() {
     if (!livePage_)
         return;
     const LivePageFollowed followed = livePage_->follow(settings_);
+    ui_.LiveSeite1->setEnabled(livePage_->isRunning());
     if (!followed.problem.isEmpty()) {
         auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Live-Seite"),
                                     followed.problem, QMessageBox::Ok, this);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->show();
     } else if (followed.changed) {
-        livePage_->showAddress(this);
+        LiveSeite1Click();
     }
+}
+
+// The window may come up during a run: START, SPLIT and STOPP keep their keys there.
+void TFormMain::LiveSeite1Click() {
+    if (!livePage_)
+        return;
+    if (QWidget* window = livePage_->showAddress(this))
+        window->addActions({ui_.mStart, ui_.mLAP, ui_.mStop});
 }
 
 void TFormMain::FormCreate() {

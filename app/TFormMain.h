@@ -105,6 +105,9 @@ public:
     void enableLivePage(LivePublication::ServerFactory createServer);
     // Nothing unless enableLivePage was called.
     LivePublication* livePage() const { return livePage_; }
+    // Shows the live page's address and QR code again, in front; nothing while the page
+    // is not served.
+    void LiveSeite1Click();
     void TimerDateTimer();
     // Whether the window may close now; asks "Beenden?" when there is anything to lose,
     // naming a running run and a backup that failed, with "Nein" first.

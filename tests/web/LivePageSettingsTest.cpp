@@ -145,6 +145,7 @@ TEST(LivePageSettings, AFailedListenIsTriedAgainOnlyWhenOkChangesThePage) {
         EXPECT_EQ(answerProblemBoxes(window), step.boxExpected ? 1 : 0);
         ASSERT_NE(window.livePage()->server(), nullptr);
         EXPECT_EQ(window.livePage()->server()->port(), step.listensOn);
+        EXPECT_EQ(window.ui().LiveSeite1->isEnabled(), step.listensOn != 0);
     }
     EXPECT_EQ(taken.serverPort(), takenPort) << "the other listener kept its port";
 }
