@@ -656,8 +656,10 @@ void TFormMain::closeEvent(QCloseEvent* event) {
     }
     backupFailureAccepted_ = question.namesBackupFailure;
     event->accept();
-    if (resultsWindow_)
-        resultsWindow_->close();
-    if (scoreboard_)
-        scoreboard_->window().close();
+    // Every window of the program goes with the main window (the results, the board, the
+    // live page's address, the start list, the help): one left open would keep the
+    // program, and the live page's server, running without the window that ends it.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != this && window->isVisible())
+            window->close();
 }

@@ -47,6 +47,13 @@ QString ThreadedLiveWebServer::listen(const QString& addressText, int port) {
         Qt::BlockingQueuedConnection);
     address_ = address;
     port_.store(listening);
+    // The address window never shows an address the page is no longer served at.
+    if (window_) {
+        if (listening == 0)
+            window_->hide();
+        else
+            window_->showAddress(pageUrl());
+    }
     return failure;
 }
 

@@ -4,9 +4,8 @@
 #include "controls/TBitBtnWithColor.h"
 #include "controls/TDigit.h"
 #include "controls/TLed.h"
-#include "protocol/ProtocolBackup.h"
-#include "protocol/ProtocolPane.h"
 #include "platform/registry/FileRegistry.h"
+#include "protocol/ProtocolBackup.h"
 #include "protocol/ProtocolPane.h"
 #include "settings/SettingsStore.h"
 #include "support/ErrorReportRecorder.h"
@@ -135,6 +134,25 @@ TEST_F(MainWindow, ProtocolTextAsksBeforeClosing) {
 
     whenModalShows<TFDlgYesNo>([](TFDlgYesNo& dialog) { dialog.OKBtn->click(); });
     EXPECT_TRUE(window->close());
+}
+
+// A window of the program left open would keep it running after "Ja" (Qt quits when the
+// last window closes): the results and the board from their keys, and a window of the
+// main window's own, as the live page's address window and the start list are.
+TEST_F(MainWindow, EveryWindowClosesWithTheMainWindow) {
+    QTest::keyClick(window.get(), Qt::Key_E, Qt::ControlModifier);
+    QTest::keyClick(window.get(), Qt::Key_T, Qt::ControlModifier);
+    QWidget ownWindow(window.get(), Qt::Window);
+    ownWindow.show();
+    QWidget elsewhere;
+    elsewhere.show();
+    window->protocol().AddProtocolLine(QString());
+
+    whenModalShows<TFDlgYesNo>([](TFDlgYesNo& dialog) { dialog.OKBtn->click(); });
+    ASSERT_TRUE(window->close());
+    for (QWidget* other : QApplication::topLevelWidgets())
+        EXPECT_FALSE(other->isVisible())
+            << other->metaObject()->className() << " " << other->windowTitle().toStdString();
 }
 
 TEST(QuitQuestion, NamesWhatIsAtStakeAndPutsTheFocusOnNoThen) {

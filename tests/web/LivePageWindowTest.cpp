@@ -116,4 +116,20 @@ TEST_F(LivePageWindowReopened, ClosedWindowComesBackInFrontAsTheOneWindow) {
     EXPECT_EQ(window.run().model().state(), RunState::Running);
 }
 
+TEST_F(LivePageWindowReopened, TheWindowGoesWhenThePageIsSwitchedOffAndFollowsANewPort) {
+    switchPage(freePort());
+    ASSERT_EQ(addressWindows().size(), 1);
+    LivePageWindow* const shown = addressWindows().front();
+    ASSERT_TRUE(shown->isVisible());
+
+    switchPage(0);
+    EXPECT_FALSE(shown->isVisible()) << "no address of a page that is not served";
+
+    const quint16 port = freePort();
+    switchPage(port);
+    EXPECT_EQ(addressWindows(), QList<LivePageWindow*>{shown});
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->address(), QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port)));
+}
+
 } // namespace
