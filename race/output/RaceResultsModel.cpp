@@ -1,8 +1,5 @@
 #include "race/output/RaceResultsModel.h"
 
-#include <QTimer>
-#include <QtConcurrent/QtConcurrentRun>
-
 namespace {
 
 // Child rows carry their category's row plus one; categories carry none.
@@ -53,58 +50,29 @@ std::vector<ChangedRows> changedRows(const RaceResultsSheet& now, const RaceResu
 } // namespace
 
 RaceResultsModel::RaceResultsModel(TakeRanking takeRanking, QObject* parent)
-    : QAbstractItemModel(parent), takeRanking_(std::move(takeRanking)) {
-    sheet_ = BuildRaceResultsSheet(RaceRanking{});
-    connect(&watcher_, &QFutureWatcher<RaceResultsSheet>::finished, this,
-            &RaceResultsModel::showRanked);
-}
+    : QAbstractItemModel(parent), takeRanking_(std::move(takeRanking)),
+      sheet_(BuildRaceResultsSheet(RaceRanking{})),
+      ranking_(
+          [this]() -> LatestOnWorker<RaceResultsSheet>::Job {
+              return [job = takeRanking_()] { return BuildRaceResultsSheet(job()); };
+          },
+          [this](RaceResultsSheet sheet) { showRanked(std::move(sheet)); }) {}
 
-RaceResultsModel::~RaceResultsModel() {
-    watcher_.waitForFinished();
-}
+RaceResultsModel::~RaceResultsModel() = default;
 
 void RaceResultsModel::protocolChanged() {
-    changed_ = true;
-    if (!following_ || scheduled_ || watcher_.isRunning())
-        return;
-    scheduled_ = true;
-    QTimer::singleShot(0, this, [this] {
-        scheduled_ = false;
-        startRanking();
-    });
+    ranking_.changed();
 }
 
 void RaceResultsModel::setFollowing(bool following) {
-    following_ = following;
-    if (following_ && changed_)
-        protocolChanged();
-}
-
-void RaceResultsModel::startRanking() {
-    if (!following_ || !changed_ || watcher_.isRunning())
-        return;
-    changed_ = false;
-    RankingJob job = takeRanking_();
-    watcher_.setFuture(
-        QtConcurrent::run([job = std::move(job)] { return BuildRaceResultsSheet(job()); }));
+    ranking_.setActive(following);
 }
 
 void RaceResultsModel::waitUntilRanked() {
-    if (scheduled_) {
-        scheduled_ = false;
-        startRanking();
-    }
-    if (!watcher_.isRunning() && !watcher_.isFinished())
-        return;
-    watcher_.waitForFinished();
-    showRanked();
+    ranking_.waitUntilDone();
 }
 
-void RaceResultsModel::showRanked() {
-    if (!watcher_.future().isValid() || watcher_.future().resultCount() == 0)
-        return;
-    RaceResultsSheet sheet = watcher_.future().takeResult();
-    watcher_.setFuture(QFuture<RaceResultsSheet>());
+void RaceResultsModel::showRanked(RaceResultsSheet sheet) {
     if (sameShape(sheet_, sheet)) {
         // A new line moves a few participants within their category: only the rows
         // between their old and new places are told, so a large race is not laid out
@@ -122,8 +90,6 @@ void RaceResultsModel::showRanked() {
         endResetModel();
     }
     emit ranked();
-    if (changed_)
-        protocolChanged();
 }
 
 QModelIndex RaceResultsModel::index(int row, int column, const QModelIndex& parent) const {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "race/output/RaceResultsSheet.h"
+#include "race/ranking/LatestOnWorker.h"
 
 #include <QAbstractItemModel>
-#include <QFutureWatcher>
 #include <functional>
 
 // The race results for a tree view: a category per top row, its participants below.
@@ -43,13 +43,9 @@ signals:
     void ranked();
 
 private:
-    void startRanking();
-    void showRanked();
+    void showRanked(RaceResultsSheet sheet);
 
     const TakeRanking takeRanking_;
-    QFutureWatcher<RaceResultsSheet> watcher_;
     RaceResultsSheet sheet_;
-    bool following_ = false;
-    bool changed_ = true;    // since the last ranking began
-    bool scheduled_ = false; // a ranking waits for the next pass of the event loop
+    LatestOnWorker<RaceResultsSheet> ranking_;
 };

@@ -2,17 +2,16 @@
 
 #include "protocol/format/ProtocolRuns.h"
 
-#include <QTimer>
-#include <QtConcurrentRun>
-
 RaceStandings::RaceStandings(TakePlaces takePlaces, QObject* parent)
-    : QObject(parent), takePlaces_(std::move(takePlaces)) {
-    connect(&watcher_, &QFutureWatcher<CategoryPlaces>::finished, this, &RaceStandings::takeRanked);
-}
+    : QObject(parent), takePlaces_(std::move(takePlaces)),
+      ranking_(
+          [this] {
+              rankedRace_ = race_;
+              return takePlaces_();
+          },
+          [this](CategoryPlaces places) { takeRanked(std::move(places)); }) {}
 
-RaceStandings::~RaceStandings() {
-    watcher_.waitForFinished();
-}
+RaceStandings::~RaceStandings() = default;
 
 void RaceStandings::setRace(const std::vector<Participant>& startList) {
     QHash<int, QString> categories;
@@ -22,64 +21,37 @@ void RaceStandings::setRace(const std::vector<Participant>& startList) {
     categories_ = std::make_shared<const QHash<int, QString>>(std::move(categories));
     ++race_;
     emit categoriesChanged();
-    protocolChanged();
+    ranking_.setActive(following_);
+    ranking_.changed();
 }
 
 void RaceStandings::clearRace() {
     ++race_;
     categories_.reset();
     places_.reset();
+    ranking_.setActive(false);
     emit categoriesChanged();
     emit placesChanged();
 }
 
 void RaceStandings::protocolChanged() {
-    changed_ = true;
-    if (!categories_ || !following_ || scheduled_ || watcher_.isRunning())
-        return;
-    scheduled_ = true;
-    QTimer::singleShot(0, this, [this] {
-        scheduled_ = false;
-        startRanking();
-    });
+    ranking_.changed();
 }
 
 void RaceStandings::setFollowing(bool following) {
     following_ = following;
-    if (following_ && changed_)
-        protocolChanged();
-}
-
-void RaceStandings::startRanking() {
-    if (!categories_ || !following_ || !changed_ || watcher_.isRunning())
-        return;
-    changed_ = false;
-    rankedRace_ = race_;
-    watcher_.setFuture(QtConcurrent::run(takePlaces_()));
+    ranking_.setActive(following_ && categories_);
 }
 
 void RaceStandings::waitUntilRanked() {
-    if (scheduled_) {
-        scheduled_ = false;
-        startRanking();
-    }
-    if (!watcher_.isRunning() && !watcher_.isFinished())
-        return;
-    watcher_.waitForFinished();
-    takeRanked();
+    ranking_.waitUntilDone();
 }
 
-void RaceStandings::takeRanked() {
-    if (!watcher_.future().isValid() || watcher_.future().resultCount() == 0)
+void RaceStandings::takeRanked(CategoryPlaces places) {
+    if (rankedRace_ != race_ || !categories_)
         return;
-    CategoryPlaces places = watcher_.future().takeResult();
-    watcher_.setFuture(QFuture<CategoryPlaces>());
-    if (rankedRace_ == race_ && categories_) {
-        places_ = std::make_shared<const CategoryPlaces>(std::move(places));
-        emit placesChanged();
-    }
-    if (changed_)
-        protocolChanged();
+    places_ = std::make_shared<const CategoryPlaces>(std::move(places));
+    emit placesChanged();
 }
 
 RaceStandings::RunText RaceStandings::categoryOf() const {

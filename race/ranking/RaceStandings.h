@@ -1,8 +1,8 @@
 #pragma once
 
 #include "race/ranking/CategoryPlaces.h"
+#include "race/ranking/LatestOnWorker.h"
 
-#include <QFutureWatcher>
 #include <QHash>
 #include <QObject>
 #include <functional>
@@ -46,17 +46,14 @@ signals:
     void placesChanged();
 
 private:
-    void startRanking();
-    void takeRanked();
+    void takeRanked(CategoryPlaces places);
 
     const TakePlaces takePlaces_;
-    QFutureWatcher<CategoryPlaces> watcher_;
     std::shared_ptr<const QHash<int, QString>> categories_;
     std::shared_ptr<const CategoryPlaces> places_;
     bool following_ = false;
-    bool changed_ = true;    // since the last ranking began
-    bool scheduled_ = false; // a ranking waits for the next pass of the event loop
     // A ranking begun for another race, or before the race was closed, is not taken.
     int race_ = 0;
     int rankedRace_ = 0;
+    LatestOnWorker<CategoryPlaces> ranking_;
 };
