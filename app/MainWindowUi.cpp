@@ -411,10 +411,9 @@ void MainWindowUi::setupRaceMenu(QWidget* parent) {
 }
 
 void MainWindowUi::setupHiddenMenu(QMainWindow* FormMain) {
-    MainMenu1 = new QMenuBar(FormMain);
-    MainMenu1->setVisible(false);
-    HideMenu1 = MainMenu1->addMenu(QStringLiteral("HideMenu"));
-    HideMenu1->menuAction()->setVisible(false);
+    // Never shown: a menu bar to hold it would only cost start-up (its extension
+    // button's icon is loaded and decoded at once).
+    HideMenu1 = new QMenu(QStringLiteral("HideMenu"), FormMain);
 
     auto item = [&](const char* name, const QString& caption, const QKeySequence& shortcut) {
         QAction* action = HideMenu1->addAction(caption);

@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -71,7 +70,6 @@ struct MainWindowUi {
     QAction* LiveSeite1;
 
     // The hidden menu: its items exist only for their shortcuts.
-    QMenuBar* MainMenu1;
     QMenu* HideMenu1;
     QAction *mStart, *mLAP, *mStop, *mReset, *mAbort, *Auto1, *Hand1, *EinstellunGen1, *Hilfe1,
         *Drucker1, *Beenden1, *mHilfe, *Modus1;
