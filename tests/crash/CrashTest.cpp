@@ -25,6 +25,24 @@ QString child() {
     return QStringLiteral(KRONALT_CRASH_CHILD);
 }
 
+// Starts the child with `arguments`, kills it at a random real instant between `fromMs`
+// and `toMs` after the start (the kill must hit the program anywhere), then lets the
+// next start of the program check what it finds in `folder`.
+void killAtRandomThenCheck(const QStringList& arguments, const QString& folder,
+                           QRandomGenerator& random, int fromMs, int toMs) {
+    QProcess racer;
+    racer.start(child(), arguments);
+    ASSERT_TRUE(racer.waitForStarted());
+    QThread::msleep(random.bounded(fromMs, toMs));
+    racer.kill();
+    racer.waitForFinished();
+
+    QProcess checker;
+    checker.start(child(), {QStringLiteral("check"), folder});
+    ASSERT_TRUE(checker.waitForFinished(60'000));
+    EXPECT_EQ(checker.exitCode(), 0) << checker.readAllStandardError().toStdString();
+}
+
 TEST(CrashTest, EveryKillLeavesAWholeProtocolAndAReadableKey) {
     QTemporaryDir folder;
     QRandomGenerator random(20261216);
@@ -32,19 +50,9 @@ TEST(CrashTest, EveryKillLeavesAWholeProtocolAndAReadableKey) {
         SCOPED_TRACE(kill);
         // Every other race is short, so that the kill often lands in the shutdown.
         const int commands = kill % 2 == 0 ? 400 : 20;
-        QProcess racer;
-        racer.start(child(), {QStringLiteral("race"), folder.path(), QString::number(kill),
-                              QString::number(commands)});
-        ASSERT_TRUE(racer.waitForStarted());
-        // A real instant is the point here: the kill must hit the program anywhere.
-        QThread::msleep(random.bounded(50, 700));
-        racer.kill();
-        racer.waitForFinished();
-
-        QProcess checker;
-        checker.start(child(), {QStringLiteral("check"), folder.path()});
-        ASSERT_TRUE(checker.waitForFinished(60'000));
-        EXPECT_EQ(checker.exitCode(), 0) << checker.readAllStandardError().toStdString();
+        killAtRandomThenCheck({QStringLiteral("race"), folder.path(), QString::number(kill),
+                               QString::number(commands)},
+                              folder.path(), random, 50, 700);
         if (HasFailure())
             return;
     }
@@ -78,19 +86,9 @@ TEST(CrashTest, KillsDuringImportsAndStatusChangesLeaveTheRaceFileWhole) {
     QRandomGenerator random(20261218);
     for (int kill = 0; kill < killCount(); ++kill) {
         SCOPED_TRACE(kill);
-        QProcess racer;
-        racer.start(child(), {QStringLiteral("race-file"), folder.path(), QString::number(kill),
-                              QStringLiteral("400")});
-        ASSERT_TRUE(racer.waitForStarted());
-        // A real instant is the point here: the kill must hit the program anywhere.
-        QThread::msleep(random.bounded(200, 1500));
-        racer.kill();
-        racer.waitForFinished();
-
-        QProcess checker;
-        checker.start(child(), {QStringLiteral("check"), folder.path()});
-        ASSERT_TRUE(checker.waitForFinished(60'000));
-        EXPECT_EQ(checker.exitCode(), 0) << checker.readAllStandardError().toStdString();
+        killAtRandomThenCheck({QStringLiteral("race-file"), folder.path(), QString::number(kill),
+                               QStringLiteral("400")},
+                              folder.path(), random, 200, 1500);
         if (QFile::exists(folder.filePath(QStringLiteral("rennen.kronalt"))))
             expectRaceFileWhole(folder.path());
         if (HasFailure())
