@@ -8,8 +8,12 @@
 
 ProtocolPane::ProtocolPane(QPlainTextEdit& memo, QObject* parent)
     : QObject(parent), Memo1(memo), text_(*memo.document()), undo_(memo, text_) {
-    connect(memo.document(), &QTextDocument::contentsChanged, this,
-            [this] { changedSinceSaved_ = true; });
+    const auto textChangedHere = [this] {
+        changedSinceSaved_ = true;
+        emit textChanged();
+    };
+    connect(&text_, &ProtocolText::changed, this, textChangedHere);
+    connect(&text_, &ProtocolText::retaken, this, textChangedHere);
 }
 
 void ProtocolPane::AddProtocolLine(const QString& text) {

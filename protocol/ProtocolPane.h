@@ -48,6 +48,9 @@ public:
 signals:
     // The program appended a line.
     void lineAdded();
+    // The text changed, by the program or the operator; told once per change of the
+    // document, so a reader that takes the text waits for the burst to end.
+    void textChanged();
 
 private:
     QPlainTextEdit& Memo1;

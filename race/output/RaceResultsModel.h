@@ -1,7 +1,7 @@
 #pragma once
 
 #include "race/output/RaceResultsSheet.h"
-#include "race/ranking/LatestOnWorker.h"
+#include "platform/LatestOnWorker.h"
 
 #include <QAbstractItemModel>
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "race/ranking/CategoryPlaces.h"
-#include "race/ranking/LatestOnWorker.h"
+#include "platform/LatestOnWorker.h"
 
 #include <QHash>
 #include <QObject>

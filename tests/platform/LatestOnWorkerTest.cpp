@@ -1,6 +1,6 @@
 // Keeping a result up to date on a worker: one job per burst of changes, one job at a
 // time, the newest change worked out last; and what the race's standings drop.
-#include "race/ranking/LatestOnWorker.h"
+#include "platform/LatestOnWorker.h"
 
 #include "race/ranking/RaceStandings.h"
 

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/LatestOnWorker.h"
+#include "protocol/format/ParsedProtocol.h"
+
+#include <QObject>
+#include <QString>
+
+class ProtocolPane;
+
+// What every reader of the protocol is told, and the only listener to the pane's text:
+// each line the program writes, as it is written, and once per burst of changes (a run
+// command's lines, a loaded file, the operator's typing) the protocol read once on a
+// worker, shared by all. The protocol is read only while some reader takes the
+// readings; a reader that connects gets the newest one at the event loop's next pass.
+class ProtocolFeed final : public QObject {
+    Q_OBJECT
+public:
+    explicit ProtocolFeed(ProtocolPane& pane, QObject* parent = nullptr);
+    ~ProtocolFeed() override;
+
+    // The program put this line into the pane.
+    void tellLineWritten(const QString& line);
+    // The newest reading delivered; an empty one before the first.
+    ParsedProtocolPtr latest() const { return latest_; }
+    // Reads a burst that waits, waits for the reading under way and delivers it; for
+    // tests and benchmarks, which must not wait on the event loop.
+    void waitUntilParsed();
+
+signals:
+    void lineWritten(const QString& line);
+    void parsed(const ParsedProtocolPtr& protocol);
+
+protected:
+    void connectNotify(const QMetaMethod& signal) override;
+    void disconnectNotify(const QMetaMethod& signal) override;
+
+private:
+    void followReaders();
+
+    const ProtocolPane& pane_;
+    ParsedProtocolPtr latest_ = EmptyParsedProtocol();
+    LatestOnWorker<ParsedProtocolPtr> reading_;
+};
