@@ -1,17 +1,7 @@
 #include "app/KronaltApplication.h"
 
 #include <QFont>
-#include <QMessageBox>
 #include <exception>
-
-namespace {
-
-KronaltApplication::ErrorReport& currentReport() {
-    static KronaltApplication::ErrorReport report = &KronaltApplication::showErrorBox;
-    return report;
-}
-
-} // namespace
 
 KronaltApplication::KronaltApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // The title is the name alone: a display name set as well would be appended to
@@ -55,14 +45,13 @@ bool KronaltApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 void KronaltApplication::showErrorBox(const QString& message) {
-    QMessageBox::critical(activeWindow(), applicationDisplayName(), message);
+    ShowErrorBox(message);
 }
 
 KronaltApplication::ErrorReport KronaltApplication::setErrorReport(ErrorReport report) {
-    return std::exchange(currentReport(), std::move(report));
+    return SetErrorReport(std::move(report));
 }
 
 void KronaltApplication::reportError(const QString& message) {
-    if (currentReport())
-        currentReport()(message);
+    ReportError(message);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "controls/ErrorReport.h"
+
 #include <QApplication>
-#include <functional>
 
 // The application object. Every event a handler receives passes through notify(),
 // so it is the one place where an exception that a handler did not catch is turned
@@ -9,7 +10,7 @@
 class KronaltApplication : public QApplication {
     Q_OBJECT
 public:
-    using ErrorReport = std::function<void(const QString& message)>;
+    using ErrorReport = ::ErrorReport;
 
     KronaltApplication(int& argc, char** argv);
 
@@ -28,13 +29,3 @@ public:
 // Lets every control that asks for one of the original's faces (MS Sans Serif, Arial,
 // Arial Narrow, Times New Roman, Courier New) get its metric-compatible twin.
 void UseMetricTwinsOfTheOriginalFaces();
-
-// Runs a handler body under the standard error report. For code that runs outside
-// event delivery (a call from a test or from main) but must behave like a handler.
-template <typename Body> void runGuarded(Body&& body) {
-    try {
-        body();
-    } catch (const std::exception& error) {
-        KronaltApplication::reportError(QString::fromLocal8Bit(error.what()));
-    }
-}

@@ -166,7 +166,6 @@ void MainWindowUi::setupUi(QMainWindow* FormMain) {
     // Made last, so that it is drawn over the panels.
     NoteModus = new NoteBalloon(central);
     setupHiddenMenu(FormMain);
-    setupRaceMenu(Panel1);
 }
 
 void MainWindowUi::setupTopBar(QWidget* parent) {
@@ -345,13 +344,8 @@ void MainWindowUi::setupProtocolColumn(QWidget* parent) {
     LabelProtocolKept->setVisible(false);
     layout->addWidget(LabelProtocolKept);
 
-    LabelBroker = new QLabel(parent);
-    LabelBroker->setObjectName(QStringLiteral("LabelBroker"));
-    LabelBroker->setWordWrap(true);
-    LabelBroker->setTextFormat(Qt::PlainText);
-    LabelBroker->setAutoFillBackground(true);
-    LabelBroker->setVisible(false);
-    layout->addWidget(LabelBroker);
+    // Features add their lines below these.
+    ProtocolStatusLines = layout;
 
     PopupMenuProtokol = new QMenu(Memo1);
     Selectall1 = PopupMenuProtokol->addAction(QStringLiteral("Alles markieren"));
@@ -360,54 +354,7 @@ void MainWindowUi::setupProtocolColumn(QWidget* parent) {
     PopupMenuProtokol->addSeparator();
     exporttoWord1 = PopupMenuProtokol->addAction(QStringLiteral("Datei in MS Word konvertieren"));
     exportexcel1 = PopupMenuProtokol->addAction(QStringLiteral("Datei in MS Excel konvertieren"));
-    PopupMenuProtokol->addSeparator();
-    Ergebnisliste1 = PopupMenuProtokol->addAction(QStringLiteral("Ergebnisliste"));
-    Ergebnisliste1->setObjectName(QStringLiteral("Ergebnisliste1"));
-    Ergebnisliste1->setToolTip(QStringLiteral("Ergebnisliste (Strg+E)"));
-    Anzeigetafel1 = PopupMenuProtokol->addAction(QStringLiteral("Anzeigetafel"));
-    Anzeigetafel1->setObjectName(QStringLiteral("Anzeigetafel1"));
-    Anzeigetafel1->setToolTip(QStringLiteral("Anzeigetafel für das Publikum (Strg+T)"));
-    LiveSeite1 = PopupMenuProtokol->addAction(QStringLiteral("Live-Seite"));
-    LiveSeite1->setObjectName(QStringLiteral("LiveSeite1"));
-    LiveSeite1->setToolTip(
-        QStringLiteral("Adresse und QR-Code der Live-Seite für Zuschauer (Strg+L)"));
-    // There is nothing to show until the page is served.
-    LiveSeite1->setEnabled(false);
     PopupMenuProtokol->setToolTipsVisible(true);
-}
-
-// Between the logo and the date; its items are disabled until a race is open, but for
-// making or opening one.
-void MainWindowUi::setupRaceMenu(QWidget* parent) {
-    bRennen =
-        makePushButton(parent, QStringLiteral("Rennen"),
-                       QStringLiteral("Rennen: Startliste, Durchgänge, Status"), {470, 4, 90, 26});
-    bRennen->setObjectName(QStringLiteral("bRennen"));
-    RaceMenu = new QMenu(bRennen);
-    bRennen->setMenu(RaceMenu);
-    const auto item = [this](const char* name, const QString& caption) {
-        QAction* action = RaceMenu->addAction(caption);
-        action->setObjectName(QString::fromLatin1(name));
-        return action;
-    };
-    NeuesRennen1 = item("NeuesRennen1", QStringLiteral("&Neues Rennen …"));
-    RennenOeffnen1 = item("RennenOeffnen1", QStringLiteral("Rennen ö&ffnen …"));
-    RennenSchliessen1 = item("RennenSchliessen1", QStringLiteral("Rennen s&chließen"));
-    Renndaten1 = item("Renndaten1", QStringLiteral("Renn&daten …"));
-    RaceMenu->addSeparator();
-    Startliste1 = item("Startliste1", QStringLiteral("&Startliste …"));
-    StartlisteImportieren1 =
-        item("StartlisteImportieren1", QStringLiteral("Startliste &importieren …"));
-    RaceMenu->addSeparator();
-    Durchgang1 = item("Durchgang1", QStringLiteral("&1. Durchgang"));
-    Durchgang2 = item("Durchgang2", QStringLiteral("&2. Durchgang"));
-    for (QAction* run : {Durchgang1, Durchgang2})
-        run->setCheckable(true);
-    RaceMenu->addAction(mAbort);
-    StatusSetzen1 = item("StatusSetzen1", QStringLiteral("S&tatus setzen (DNS, DNF, DSQ) …"));
-    for (QAction* needsRace : {RennenSchliessen1, Renndaten1, Startliste1, StartlisteImportieren1,
-                               Durchgang1, Durchgang2, StatusSetzen1})
-        needsRace->setEnabled(false);
 }
 
 void MainWindowUi::setupHiddenMenu(QMainWindow* FormMain) {
@@ -444,17 +391,6 @@ void MainWindowUi::setupHiddenMenu(QMainWindow* FormMain) {
     Beenden1 = item("Beenden1", QStringLiteral("&Beenden"), alt(Qt::Key_B));
     mHilfe = item("mHilfe", QStringLiteral("Hilfe"), QKeySequence(Qt::Key_F1));
     Modus1 = item("Modus1", QStringLiteral("Modus"), alt(Qt::Key_M));
-    // The popup's item, here for its key: the hidden menu's keys come before the
-    // focused control's (Ctrl+E would move to the end of the name field).
-    const auto popupKey = [&](QAction* action, Qt::Key key) {
-        action->setShortcut(QKeySequence(Qt::CTRL | key));
-        action->setShortcutContext(Qt::WindowShortcut);
-        HideMenu1->addAction(action);
-        FormMain->addAction(action);
-    };
-    popupKey(Ergebnisliste1, Qt::Key_E);
-    popupKey(Anzeigetafel1, Qt::Key_T);
-    popupKey(LiveSeite1, Qt::Key_L);
 
     mLAP->setEnabled(false);
     mStop->setEnabled(false);

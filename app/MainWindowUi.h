@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 class NoteBalloon;
+class QBoxLayout;
 class TBitBtnWithColor;
 class TLed;
 class TimeDisplay;
@@ -24,11 +25,6 @@ struct MainWindowUi {
     // Top bar.
     QWidget* Panel1;
     QPushButton *bCFG, *bHelp, *bBeenden;
-    // The race's menu: its file, its data, the start list, the runs and the statuses.
-    QPushButton* bRennen;
-    QMenu* RaceMenu;
-    QAction *NeuesRennen1, *RennenOeffnen1, *RennenSchliessen1, *Renndaten1, *Startliste1,
-        *StartlisteImportieren1, *Durchgang1, *Durchgang2, *StatusSetzen1;
     QLabel* PanelDate;
 
     // Display column.
@@ -59,15 +55,10 @@ struct MainWindowUi {
     QLabel* LabelResumable;
     // Where the protocol that New or Open replaced was kept; hidden until then.
     QLabel* LabelProtocolKept;
-    // Whether the MQTT broker is reached; hidden while the race is published nowhere.
-    QLabel* LabelBroker;
+    // The lines below the protocol, to which features add their own.
+    QBoxLayout* ProtocolStatusLines;
     QMenu* PopupMenuProtokol;
     QAction *Selectall1, *CopytoClipboard1, *mCut, *exportexcel1, *exporttoWord1;
-    // Opens the results list; its key works everywhere in the window.
-    QAction* Ergebnisliste1;
-    QAction* Anzeigetafel1;
-    // Shows the live page's address and QR code again; enabled while the page is served.
-    QAction* LiveSeite1;
 
     // The hidden menu: its items exist only for their shortcuts.
     QMenu* HideMenu1;
@@ -80,5 +71,4 @@ private:
     void setupRunPanel(QWidget* parent);
     void setupProtocolColumn(QWidget* parent);
     void setupHiddenMenu(QMainWindow* FormMain);
-    void setupRaceMenu(QWidget* parent);
 };

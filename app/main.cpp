@@ -2,21 +2,20 @@
 #include "app/GermanQtTexts.h"
 #include "app/InstanceActivation.h"
 #include "app/KronaltApplication.h"
-#include "app/RaceCommands.h"
 #include "app/ResultsBoard.h"
 #include "app/SingleInstance.h"
 #include "app/StartListImportCommand.h"
 #include "app/SystemPlatform.h"
 #include "app/TFormMain.h"
 #include "controls/print/PrintPreview.h"
+#include "features/race/RaceCommands.h"
+#include "features/race/RaceFeature.h"
 #include "platform/FeatureModule.h"
 #include "protocol/BackupFileLock.h"
 #include "protocol/ProtocolBackup.h"
 #include "race/import/StartListImport.h"
 #include "race/import/XlsxModule.h"
 #include "settings/SettingsStore.h"
-#include "sound/output/ToneModule.h"
-#include "web/LiveWebModule.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -68,18 +67,11 @@ int main(int argc, char** argv) {
         return otherInFront ? 0 : 1;
     RemoveLeftoversOfKilledWrites(location, system.keyFile(SettingsKeyPath(location.baseName())));
     TFormMain FormMain(system.platform());
-    FeatureModule toneModule(QString::fromLatin1(ToneModule::name), location.executablePath());
-    FormMain.enableTones([&toneModule] { return ToneModule::Load(toneModule); });
-    FeatureModule webModule(QString::fromLatin1(LiveWebModule::name), location.executablePath());
-    const TickCounter& ticks = system.platform().tickCounter;
-    FormMain.enableLivePage([&webModule, &ticks](QString& problem) {
-        return LiveWebModule::Load(webModule, ticks, problem);
-    });
     FormMain.backup().writeUnder(*backupLock);
     const auto activation = BringToFrontOnSecondStart(location, FormMain);
     FormMain.show();
     // A race file named on the command line or double-clicked in the file manager.
     if (const QString raceFile = commandLine.raceFile(); !raceFile.isEmpty())
-        FormMain.raceCommands().openRace(raceFile);
+        FormMain.feature<RaceFeature>()->commands().openRace(raceFile);
     return app.exec();
 }

@@ -3,6 +3,7 @@
 // which is where a run command's key or the clock's next tick waits. Argument 0 is the
 // main window without the list, for comparison.
 #include "app/TFormMain.h"
+#include "features/results/ResultsFeature.h"
 #include "protocol/ProtocolPane.h"
 #include "results/ResultsWindow.h"
 #include "support/FakePlatform.h"
@@ -37,18 +38,19 @@ void BM_ProtocolLineWithResultsShown(benchmark::State& state) {
     window.show();
     const bool listShown = state.range(0) != 0;
     if (listShown)
-        window.ui().Ergebnisliste1->trigger();
+        window.feature<ResultsFeature>()->showAction()->trigger();
     QCoreApplication::processEvents();
     for (auto _ : state) {
         window.protocol().AddProtocolLine(QStringLiteral("A  Split :       30,00   1.    0,00"));
         QCoreApplication::processEvents();
         state.PauseTiming();
         if (listShown)
-            window.resultsWindow()->model().waitUntilRead();
+            window.feature<ResultsFeature>()->resultsWindow()->model().waitUntilRead();
         state.ResumeTiming();
     }
     if (listShown)
-        state.counters["rows"] = window.resultsWindow()->model().rowCount();
+        state.counters["rows"] =
+            window.feature<ResultsFeature>()->resultsWindow()->model().rowCount();
 }
 BENCHMARK(BM_ProtocolLineWithResultsShown)
     ->Arg(0)
@@ -62,8 +64,8 @@ void BM_ResultsListUpToDate(benchmark::State& state) {
     TFormMain window(fake.platform());
     window.protocol().setLines(longDay());
     window.show();
-    window.ui().Ergebnisliste1->trigger();
-    ResultsListModel& model = window.resultsWindow()->model();
+    window.feature<ResultsFeature>()->showAction()->trigger();
+    ResultsListModel& model = window.feature<ResultsFeature>()->resultsWindow()->model();
     for (auto _ : state) {
         window.protocol().AddProtocolLine(QStringLiteral("A  Split :       30,00   1.    0,00"));
         QCoreApplication::processEvents();

@@ -1,8 +1,9 @@
 #include "LiveRace.h"
 
-#include "app/LivePublication.h"
 #include "app/TFormMain.h"
 #include "controls/TBitBtnWithColor.h"
+#include "features/livepage/LivePageFeature.h"
+#include "features/livepage/LivePublication.h"
 #include "protocol/ProtocolPane.h"
 #include "support/FakePlatform.h"
 #include "web/LiveWebServer.h"
@@ -95,7 +96,7 @@ public:
         LiveWebLimits limits;
         // Every client comes from the loopback: the bench lets them all in.
         limits.maxConnectionsPerAddress = socketClients + pollingClients + 16;
-        window_.enableLivePage(
+        window_.feature<LivePageFeature>()->publication().setServerFactory(
             [this, limits](QString&) { return CreateLiveWebServer(fake_.ticks, limits); });
         // Both races take the same way through the settings; only the port differs.
         Settings settings = window_.settings();
@@ -104,7 +105,8 @@ public:
         window_.applySettings(settings);
         if (!pageOn)
             return;
-        if (!window_.livePage()->server() || window_.livePage()->server()->port() == 0)
+        if (!window_.feature<LivePageFeature>()->publication().server() ||
+            window_.feature<LivePageFeature>()->publication().server()->port() == 0)
             fail(QStringLiteral("the live page did not start"));
         port_ = static_cast<quint16>(settings.WebPort);
     }
@@ -129,7 +131,7 @@ public:
         std::vector<double> cpuUs;
         for (int i = 0; i < count; ++i) {
             const double before = threadCpuUs();
-            window_.livePage()->changed();
+            window_.feature<LivePageFeature>()->publication().changed();
             QCoreApplication::processEvents();
             cpuUs.push_back(threadCpuUs() - before);
         }

@@ -1,9 +1,11 @@
 // A race in the main window: opened from its file, its start list in the run entry and
 // imported from the menu, the runs of the race, an abandoned run and a status, each in
 // the protocol and the file; and a program without a race that makes none.
-#include "app/RaceCommands.h"
+
+#include "features/race/RaceCommands.h"
 
 #include "app/TFormMain.h"
+#include "features/race/RaceFeature.h"
 #include "protocol/ProtocolPane.h"
 #include "race/RaceFile.h"
 #include "race/RaceFileSession.h"
@@ -95,10 +97,11 @@ protected:
             // QFileDialog's own accept(), reached through its public base.
             static_cast<QDialog&>(files).accept();
         });
-        ui().StartlisteImportieren1->trigger();
+        menu().importStartList->trigger();
     }
 
     const MainWindowUi& ui() const { return window->ui(); }
+    const RaceMenu& menu() const { return window->feature<RaceFeature>()->menu(); }
 
     QTemporaryDir dir;
     FakePlatform fake;
@@ -106,13 +109,13 @@ protected:
 };
 
 TEST_F(RaceCommandsTest, WithoutARaceNothingOfItIsMadeAndItsItemsWait) {
-    EXPECT_EQ(window->raceCommands().session(), nullptr);
+    EXPECT_EQ(window->feature<RaceFeature>()->commands().session(), nullptr);
     EXPECT_TRUE(QSqlDatabase::connectionNames().isEmpty());
-    for (const QAction* item : {ui().RennenSchliessen1, ui().Renndaten1, ui().Startliste1,
-                                ui().Durchgang1, ui().Durchgang2, ui().StatusSetzen1})
+    for (const QAction* item : {menu().closeRace, menu().raceData, menu().startList,
+                                menu().firstRun, menu().secondRun, menu().setStatus})
         EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
-    EXPECT_TRUE(ui().NeuesRennen1->isEnabled());
-    EXPECT_TRUE(ui().RennenOeffnen1->isEnabled());
+    EXPECT_TRUE(menu().newRace->isEnabled());
+    EXPECT_TRUE(menu().openRace->isEnabled());
     // The run numbers go on one by one, as always.
     ui().mStart->trigger();
     ui().mStop->trigger();
@@ -121,8 +124,8 @@ TEST_F(RaceCommandsTest, WithoutARaceNothingOfItIsMadeAndItsItemsWait) {
 }
 
 TEST_F(RaceCommandsTest, AnOpenRaceFillsTheEntryAndTakesTheRunsInStartOrder) {
-    ASSERT_TRUE(window->raceCommands().openRace(makeRace(2)));
-    EXPECT_TRUE(ui().Durchgang2->isEnabled());
+    ASSERT_TRUE(window->feature<RaceFeature>()->commands().openRace(makeRace(2)));
+    EXPECT_TRUE(menu().secondRun->isEnabled());
     ui().seStartN->setValue(10);
     EXPECT_EQ(ui().editStartN->text(), QStringLiteral("Müller Jörg"));
 
@@ -138,21 +141,21 @@ TEST_F(RaceCommandsTest, AnOpenRaceFillsTheEntryAndTakesTheRunsInStartOrder) {
     EXPECT_EQ(ui().seStartN->value(), 3);
     EXPECT_EQ(ui().editStartN->text(), QStringLiteral("Ünal Ayşe"));
 
-    ui().Durchgang2->trigger();
+    menu().secondRun->trigger();
     EXPECT_EQ(ui().seStartN->value(), 10) << "the second run begins with the first starter";
     EXPECT_EQ(protocol(),
               (QStringList{"     Nr. : 10 Müller Jörg", "H  Start : 00:00.00,00  10:00.00",
                            "H  Abbruch:        0,80", "", "     Nr. : 10 Müller Jörg",
                            "H  Start : 00:00.00,00  10:00.00", "H  Stopp :       41,23", "",
                            "     2. Durchgang"}));
-    emit ui().RaceMenu->aboutToShow();
-    EXPECT_TRUE(ui().Durchgang2->isChecked());
-    EXPECT_FALSE(ui().Durchgang1->isChecked());
+    emit menu().menu->aboutToShow();
+    EXPECT_TRUE(menu().secondRun->isChecked());
+    EXPECT_FALSE(menu().firstRun->isChecked());
 }
 
 TEST_F(RaceCommandsTest, AStatusGoesIntoTheProtocolAndTheRaceFile) {
     const QString path = makeRace(2);
-    ASSERT_TRUE(window->raceCommands().openRace(path));
+    ASSERT_TRUE(window->feature<RaceFeature>()->commands().openRace(path));
     ui().seStartN->setValue(7);
     whenModalShows<StatusDialog>([](StatusDialog& dialog) {
         EXPECT_EQ(dialog.numberBox()->value(), 7) << "proposed: the number in the entry";
@@ -164,7 +167,7 @@ TEST_F(RaceCommandsTest, AStatusGoesIntoTheProtocolAndTheRaceFile) {
         dialog.reasonField()->setText(QStringLiteral("Tor 5 ausgelassen"));
         dialog.buttons()->button(QDialogButtonBox::Ok)->click();
     });
-    ui().StatusSetzen1->trigger();
+    menu().setStatus->trigger();
     EXPECT_EQ(protocol().constLast(),
               QStringLiteral("     Status : Nr. 7, 2. Durchgang, DSQ, Tor 5 ausgelassen"));
     EXPECT_EQ(
@@ -190,7 +193,7 @@ void choose(QComboBox* box, const char* heading) {
 // take, and the rows taken replace the start list in the file and in the run entry.
 TEST_F(RaceCommandsTest, TheMenuMapsTheHeadingsAndReplacesTheStartList) {
     const QString race = makeRace(1);
-    ASSERT_TRUE(window->raceCommands().openRace(race));
+    ASSERT_TRUE(window->feature<RaceFeature>()->commands().openRace(race));
     const QString list = dir.filePath(QStringLiteral("meldungen.csv"));
     ASSERT_TRUE(writeBytes(list, "Teilnehmer;Kat;Startnr. (neu)\r\nAnna M\xC3\xBCller;Damen;17\r\n"
                                  "Jan Ohne;Herren;\r\nJ\xC3\xB6rg Wei\xC3\x9F;Herren;18\r\n"));
@@ -215,7 +218,7 @@ TEST_F(RaceCommandsTest, TheMenuMapsTheHeadingsAndReplacesTheStartList) {
 // will not take the rest keeps the start list as it was, in the file and in the entry.
 TEST_F(RaceCommandsTest, AStartNumberTwiceIsNamedAndTheListKeptWhenNotTaken) {
     const QString race = makeRace(1);
-    ASSERT_TRUE(window->raceCommands().openRace(race));
+    ASSERT_TRUE(window->feature<RaceFeature>()->commands().openRace(race));
     const QString before = startListInFile(race);
     const QString list = dir.filePath(QStringLiteral("doppelt.csv"));
     ASSERT_TRUE(writeBytes(list, "Nr;Name;Vorname\n21;Kurz;Eva\n22;Lang;Udo\n22;Breit;Ida\n"));
@@ -240,12 +243,12 @@ TEST_F(RaceCommandsTest, AFileThatIsNoRaceIsToldAndNothingOpened) {
     text.write("     Nr. : 1 Anna\r\n");
     text.close();
     ErrorReportRecorder errors;
-    EXPECT_FALSE(window->raceCommands().openRace(path));
+    EXPECT_FALSE(window->feature<RaceFeature>()->commands().openRace(path));
     ASSERT_EQ(errors.messages.size(), 1);
     EXPECT_TRUE(errors.messages.front().contains(QStringLiteral("keine Renndatei von Kronalt")))
         << errors.messages.front().toStdString();
-    EXPECT_EQ(window->raceCommands().session(), nullptr);
-    EXPECT_FALSE(ui().Startliste1->isEnabled());
+    EXPECT_EQ(window->feature<RaceFeature>()->commands().session(), nullptr);
+    EXPECT_FALSE(menu().startList->isEnabled());
 }
 
 } // namespace

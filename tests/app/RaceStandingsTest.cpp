@@ -1,9 +1,13 @@
 // An open race on the audience display and the live page: the last finisher's place in
 // its category on the board, the page's results grouped by the start list's categories;
 // closing the race takes both away again.
-#include "app/RaceCommands.h"
 #include "app/TFormMain.h"
 #include "display/Scoreboard.h"
+#include "features/livepage/LivePageFeature.h"
+#include "features/race/RaceCommands.h"
+#include "features/race/RaceFeature.h"
+#include "features/results/ResultsFeature.h"
+#include "features/scoreboard/ScoreboardFeature.h"
 #include "live/LiveFeed.h"
 #include "race/RaceFile.h"
 #include "race/output/RaceResultsView.h"
@@ -61,9 +65,10 @@ protected:
         fake.wallClock.value = QDateTime(QDate(2027, 1, 17), QTime(10, 0, 0));
         fake.ticks.value = 1'000'000;
         window = std::make_unique<TFormMain>(fake.platform());
-        window->enableLivePage([this](QString&) -> std::unique_ptr<LiveWebServer> {
-            return std::make_unique<RecordingLiveServer>(published);
-        });
+        window->feature<LivePageFeature>()->publication().setServerFactory(
+            [this](QString&) -> std::unique_ptr<LiveWebServer> {
+                return std::make_unique<RecordingLiveServer>(published);
+            });
         Settings withPage = window->settings();
         withPage.WebPort = 8391;
         window->applySettings(withPage);
@@ -73,7 +78,7 @@ protected:
 
     void openBoard() {
         QTest::keyClick(window.get(), Qt::Key_T, Qt::ControlModifier);
-        ASSERT_NE(window->scoreboard(), nullptr);
+        ASSERT_NE(window->feature<ScoreboardFeature>()->scoreboard(), nullptr);
         QApplication::setActiveWindow(window.get());
     }
 
@@ -98,7 +103,9 @@ protected:
         QTest::keyClick(window.get(), Qt::Key_Delete);
     }
 
-    QString boardFinisher() const { return window->scoreboard()->model().finisherText(); }
+    QString boardFinisher() const {
+        return window->feature<ScoreboardFeature>()->scoreboard()->model().finisherText();
+    }
 
     // The live page's categories as the server's own feed builds them from the last
     // update: "name: rank number, ..." per category.
@@ -126,7 +133,7 @@ protected:
 
 TEST_F(RaceStandingsTest, TheBoardAndThePageShowTheCategoriesUntilTheRaceIsClosed) {
     openBoard();
-    ASSERT_TRUE(window->raceCommands().openRace(makeRace()));
+    ASSERT_TRUE(window->feature<RaceFeature>()->commands().openRace(makeRace()));
     timeRun(3, 40'000);
     timeRun(10, 45'000);
     timeRun(7, 41'230);
@@ -140,8 +147,8 @@ TEST_F(RaceStandingsTest, TheBoardAndThePageShowTheCategoriesUntilTheRaceIsClose
     EXPECT_TRUE(QTest::qWaitFor([&] { return pageCategories() == byCategory; }, 10'000))
         << pageCategories().join(u'|').toStdString();
 
-    window->ui().RennenSchliessen1->trigger();
-    EXPECT_EQ(window->raceCommands().session(), nullptr);
+    window->feature<RaceFeature>()->menu().closeRace->trigger();
+    EXPECT_EQ(window->feature<RaceFeature>()->commands().session(), nullptr);
     EXPECT_EQ(boardFinisher(), QStringLiteral("Im Ziel: 7 Berg Anna   41,23   Rang 2"));
     const QStringList oneList{QStringLiteral(": 1 #3, 2 #7, 3 #10")};
     EXPECT_TRUE(QTest::qWaitFor([&] { return pageCategories() == oneList; }, 10'000))
@@ -155,7 +162,7 @@ TEST_F(RaceStandingsTest, TheBoardAndThePageShowTheCategoriesUntilTheRaceIsClose
 
 // A board opened during the race shows the place of the finisher before it.
 TEST_F(RaceStandingsTest, ABoardOpenedDuringTheRaceShowsThePlace) {
-    ASSERT_TRUE(window->raceCommands().openRace(makeRace()));
+    ASSERT_TRUE(window->feature<RaceFeature>()->commands().openRace(makeRace()));
     timeRun(10, 45'000);
     timeRun(3, 40'000);
     openBoard();
@@ -170,31 +177,33 @@ TEST_F(RaceStandingsTest, ABoardOpenedDuringTheRaceShowsThePlace) {
 TEST_F(RaceStandingsTest, TheRaceResultsWindowGoesWithTheRace) {
     QFile::link(QStringLiteral(KRONALT_RACE_RESULTS_MODULE),
                 fake.location.directory.filePath(QStringLiteral("libkronalt-race-results.so")));
-    ASSERT_TRUE(window->raceCommands().openRace(makeRace()));
+    ASSERT_TRUE(window->feature<RaceFeature>()->commands().openRace(makeRace()));
     timeRun(3, 40'000);
     QTest::keyClick(window.get(), Qt::Key_E, Qt::ControlModifier);
-    ASSERT_NE(window->raceResults(), nullptr);
-    const QPointer<QWidget> raceResults = window->raceResults()->widget();
+    ASSERT_NE(window->feature<ResultsFeature>()->raceResults(), nullptr);
+    const QPointer<QWidget> raceResults =
+        window->feature<ResultsFeature>()->raceResults()->widget();
     EXPECT_TRUE(raceResults->isVisible());
-    EXPECT_EQ(window->resultsWindow(), nullptr);
+    EXPECT_EQ(window->feature<ResultsFeature>()->resultsWindow(), nullptr);
 
     QApplication::setActiveWindow(window.get());
-    window->ui().RennenSchliessen1->trigger();
-    EXPECT_EQ(window->raceCommands().session(), nullptr);
-    EXPECT_EQ(window->raceResults(), nullptr);
+    window->feature<RaceFeature>()->menu().closeRace->trigger();
+    EXPECT_EQ(window->feature<RaceFeature>()->commands().session(), nullptr);
+    EXPECT_EQ(window->feature<ResultsFeature>()->raceResults(), nullptr);
     EXPECT_TRUE(raceResults.isNull());
 
     QTest::keyClick(window.get(), Qt::Key_E, Qt::ControlModifier);
-    ASSERT_NE(window->resultsWindow(), nullptr);
-    EXPECT_TRUE(window->resultsWindow()->isVisible());
-    EXPECT_EQ(window->raceResults(), nullptr);
+    ASSERT_NE(window->feature<ResultsFeature>()->resultsWindow(), nullptr);
+    EXPECT_TRUE(window->feature<ResultsFeature>()->resultsWindow()->isVisible());
+    EXPECT_EQ(window->feature<ResultsFeature>()->raceResults(), nullptr);
 
     // Opened again, the race has its results window again.
-    ASSERT_TRUE(window->raceCommands().openRace(dir.filePath(QStringLiteral("kids-cup.kronalt"))));
+    ASSERT_TRUE(window->feature<RaceFeature>()->commands().openRace(
+        dir.filePath(QStringLiteral("kids-cup.kronalt"))));
     QApplication::setActiveWindow(window.get());
     QTest::keyClick(window.get(), Qt::Key_E, Qt::ControlModifier);
-    ASSERT_NE(window->raceResults(), nullptr);
-    EXPECT_TRUE(window->raceResults()->widget()->isVisible());
+    ASSERT_NE(window->feature<ResultsFeature>()->raceResults(), nullptr);
+    EXPECT_TRUE(window->feature<ResultsFeature>()->raceResults()->widget()->isVisible());
 }
 
 } // namespace

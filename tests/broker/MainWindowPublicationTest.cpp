@@ -1,9 +1,10 @@
 // The main window publishes through a real broker once the settings name one.
-#include "app/BrokerLink.h"
 #include "app/TFormMain.h"
 #include "broker/BrokerTestSupport.h"
 #include "broker/MosquittoBroker.h"
 #include "controls/TBitBtnWithColor.h"
+#include "features/broker/BrokerFeature.h"
+#include "features/broker/BrokerLink.h"
 #include "protocol/ProtocolPane.h"
 #include "support/FakePlatform.h"
 
@@ -21,8 +22,8 @@ TEST(MainWindowPublication, NothingOfTheBrokerWithoutAnAddress) {
     FakePlatform fake;
     TFormMain window(fake.platform());
     window.show();
-    EXPECT_EQ(window.brokerLink(), nullptr);
-    EXPECT_FALSE(window.ui().LabelBroker->isVisible());
+    EXPECT_EQ(window.feature<BrokerFeature>()->link(), nullptr);
+    EXPECT_FALSE(window.feature<BrokerFeature>()->statusLine()->isVisible());
 }
 
 TEST(MainWindowPublication, WithoutItsModuleTheStatusLineSaysSoAndTheRunGoesOn) {
@@ -31,8 +32,9 @@ TEST(MainWindowPublication, WithoutItsModuleTheStatusLineSaysSoAndTheRunGoesOn) 
                                                           QStringLiteral("mqtt://rechner/lauf")));
     TFormMain window(fake.platform());
     window.show();
-    EXPECT_TRUE(window.ui().LabelBroker->text().startsWith(u"MQTT: das Modul für den Broker fehlt"))
-        << window.ui().LabelBroker->text().toStdString();
+    EXPECT_TRUE(window.feature<BrokerFeature>()->statusLine()->text().startsWith(
+        u"MQTT: das Modul für den Broker fehlt"))
+        << window.feature<BrokerFeature>()->statusLine()->text().toStdString();
     QTest::mouseClick(window.ui().bSTART, Qt::LeftButton);
     EXPECT_EQ(window.protocol().lines().size(), 2);
 }
@@ -51,7 +53,7 @@ TEST(MainWindowPublication, TheRunGoesOutLineByLineWithItsResultsAndTheStatusLin
     LinkBrokerModule(fake.location.directory.path());
     TFormMain window(fake.platform());
     window.show();
-    const QLabel& status = *window.ui().LabelBroker;
+    const QLabel& status = *window.feature<BrokerFeature>()->statusLine();
     const QString reached = QStringLiteral("MQTT: Broker 127.0.0.1:%1 erreicht").arg(broker.port());
     ASSERT_TRUE(Eventually([&] { return status.text() == reached; }))
         << status.text().toStdString();

@@ -1,7 +1,6 @@
 // A results board on a second PC shows what the timing PC publishes.
 #include "app/ResultsBoard.h"
 
-#include "app/RaceCommands.h"
 #include "app/TFormMain.h"
 #include "broker/BoardFeed.h"
 #include "broker/BrokerSubscription.h"
@@ -9,6 +8,9 @@
 #include "broker/MosquittoBroker.h"
 #include "controls/TBitBtnWithColor.h"
 #include "display/ScoreboardWindow.h"
+#include "features/race/RaceCommands.h"
+#include "features/race/RaceFeature.h"
+#include "features/scoreboard/ScoreboardFeature.h"
 #include "live/LiveJson.h"
 #include "live/LiveSnapshot.h"
 #include "protocol/ProtocolPane.h"
@@ -120,8 +122,8 @@ TEST_F(ResultsBoardTest, ShowsTheSameResultsAndProtocolAsTheTimingPcAndGivesNoCo
 
     // Its audience display names the last finisher; the board has nothing to press.
     QTest::keyClick(&board, Qt::Key_T, Qt::ControlModifier);
-    ASSERT_NE(board.scoreboard(), nullptr);
-    EXPECT_TRUE(board.scoreboard()->isVisible());
+    ASSERT_NE(board.feature<ScoreboardFeature>()->scoreboard(), nullptr);
+    EXPECT_TRUE(board.feature<ScoreboardFeature>()->scoreboard()->isVisible());
     EXPECT_TRUE(board.scoreboardModel().finisherText().contains(u"Cleo Lang"))
         << board.scoreboardModel().finisherText().toStdString();
     EXPECT_TRUE(board.findChildren<QPushButton*>().isEmpty());
@@ -171,7 +173,7 @@ TEST_F(ResultsBoardTest, ShowsTheResultsByCategoryWhileARaceIsOpen) {
                             entrant(12, "Lang", "Damen")});
     timing = std::make_unique<TFormMain>(fake.platform());
     timing->show();
-    ASSERT_TRUE(timing->raceCommands().openRace(race));
+    ASSERT_TRUE(timing->feature<RaceFeature>()->commands().openRace(race));
     ResultsBoard board(subscribe, boardSetup(url), boardTicks);
     board.show();
 
@@ -184,8 +186,8 @@ TEST_F(ResultsBoardTest, ShowsTheResultsByCategoryWhileARaceIsOpen) {
     ASSERT_TRUE(Eventually([&] { return tableRows(board.results()) == byCategory; }))
         << tableRows(board.results()).join(u'\n').toStdString();
 
-    timing->ui().RennenSchliessen1->trigger();
-    ASSERT_EQ(timing->raceCommands().session(), nullptr);
+    timing->feature<RaceFeature>()->menu().closeRace->trigger();
+    ASSERT_EQ(timing->feature<RaceFeature>()->commands().session(), nullptr);
     const QStringList oneList{QStringLiteral("|1.|12|Lang|1.00,01|"),
                               QStringLiteral("|2.|3|Kurz|1.01,20|+1,19"),
                               QStringLiteral("|3.|7|Berger|1.05,43|+5,42")};

@@ -12,10 +12,11 @@
 // statuses; "check" then opens that file too, which rolls back what a kill left half
 // done, before the test reads it with sqlite3.
 #include "app/KronaltApplication.h"
-#include "app/RaceCommands.h"
 #include "app/SingleInstance.h"
 #include "app/StartListImportCommand.h"
 #include "app/TFormMain.h"
+#include "features/race/RaceCommands.h"
+#include "features/race/RaceFeature.h"
 #include "platform/registry/FileRegistry.h"
 #include "platform/registry/RegistryFile.h"
 #include "platform/registry/RegistryValues.h"
@@ -158,7 +159,7 @@ int race(const QString& folder, quint32 seed, int commands, bool largeKey, bool 
                                                        .place = {},
                                                        .organiser = {},
                                                        .runCount = 2});
-        if (!window.raceCommands().openRace(raceFileIn(folder)))
+        if (!window.feature<RaceFeature>()->commands().openRace(raceFileIn(folder)))
             return 4;
     }
 
@@ -197,7 +198,7 @@ int race(const QString& folder, quint32 seed, int commands, bool largeKey, bool 
             break;
         case 8:
         case 9:
-            window.raceCommands().setStatus(
+            window.feature<RaceFeature>()->commands().setStatus(
                 StatusEntry{.startNumber = int(random.bounded(1, 2001)),
                             .run = int(random.bounded(1, 3)),
                             .status = static_cast<RunStatus>(random.bounded(3)),

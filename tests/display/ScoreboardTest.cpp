@@ -9,6 +9,7 @@
 #include "comms/BarrierWindow.h"
 #include "controls/TDigit.h"
 #include "display/ScoreboardWindow.h"
+#include "features/scoreboard/ScoreboardFeature.h"
 #include "protocol/format/ProtocolRuns.h"
 #include "support/ModalDialogDriver.h"
 #include "timing/RunController.h"
@@ -44,7 +45,7 @@ protected:
         QApplication::setActiveWindow(w.window.get());
     }
 
-    Scoreboard& board() { return *w.window->scoreboard(); }
+    Scoreboard& board() { return *w.window->feature<ScoreboardFeature>()->scoreboard(); }
     ScoreboardWindow& boardWindow() { return board().window(); }
 
     QString mainShows() const {
@@ -84,16 +85,17 @@ struct Step {
 } // namespace
 
 TEST_F(ScoreboardTest, OpensWithCtrlTFromThePopupMenuAsItsOwnWindow) {
-    ASSERT_NE(w.window->scoreboard(), nullptr);
+    ASSERT_NE(w.window->feature<ScoreboardFeature>()->scoreboard(), nullptr);
     EXPECT_TRUE(boardWindow().isVisible());
     EXPECT_TRUE(boardWindow().isWindow());
     EXPECT_EQ(boardWindow().windowTitle(), QStringLiteral("Anzeigetafel"));
-    EXPECT_TRUE(w.window->ui().PopupMenuProtokol->actions().contains(w.window->ui().Anzeigetafel1));
+    EXPECT_TRUE(w.window->ui().PopupMenuProtokol->actions().contains(
+        w.window->feature<ScoreboardFeature>()->showAction()));
 
     // Opened again it is the same window, brought to the front.
     ScoreboardWindow* first = &boardWindow();
     boardWindow().hide();
-    w.window->ui().Anzeigetafel1->trigger();
+    w.window->feature<ScoreboardFeature>()->showAction()->trigger();
     EXPECT_EQ(&boardWindow(), first);
     EXPECT_TRUE(boardWindow().isVisible());
 }

@@ -8,6 +8,7 @@
 #include "comms/BarrierWindow.h"
 #include "display/Scoreboard.h"
 #include "display/ScoreboardWindow.h"
+#include "features/scoreboard/ScoreboardFeature.h"
 #include "support/ModalDialogDriver.h"
 
 #include <QApplication>
@@ -53,8 +54,8 @@ TEST(ScreenChoice, TheBoardShowsAndGoesFullScreenOnTheScreenPicked) {
     const auto [offered, first] = openBoardPicking(*w.window, QStringLiteral("BEAMER"));
     EXPECT_EQ(offered, ScreenNames(QGuiApplication::screens()));
     EXPECT_EQ(offered.size(), 2);
-    ASSERT_NE(w.window->scoreboard(), nullptr);
-    ScoreboardWindow& board = w.window->scoreboard()->window();
+    ASSERT_NE(w.window->feature<ScoreboardFeature>()->scoreboard(), nullptr);
+    ScoreboardWindow& board = w.window->feature<ScoreboardFeature>()->scoreboard()->window();
     EXPECT_TRUE(QTest::qWaitFor([&] { return board.isVisible(); }, 5000));
     EXPECT_EQ(board.screen(), beamer);
     EXPECT_TRUE(beamer->geometry().contains(board.geometry().center()));
@@ -83,7 +84,8 @@ TEST(ScreenChoice, CancellingTheQuestionOpensNoBoard) {
     w.start();
     whenModalShows<QInputDialog>([](QInputDialog& question) { question.reject(); });
     QTest::keyClick(w.window.get(), Qt::Key_T, Qt::ControlModifier);
-    EXPECT_TRUE(w.window->scoreboard() == nullptr || !w.window->scoreboard()->window().isVisible());
+    EXPECT_TRUE(w.window->feature<ScoreboardFeature>()->scoreboard() == nullptr ||
+                !w.window->feature<ScoreboardFeature>()->scoreboard()->window().isVisible());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "controls/TBitBtnWithColor.h"
 #include "controls/print/PreviewAndPrint.h"
+#include "features/results/ResultsFeature.h"
 #include "protocol/ProtocolWindow.h"
 #include "settings/TCfgDialog.h"
 #include "support/ComboPick.h"
@@ -37,7 +38,7 @@ class ResultsFromMainWindow : public ProtocolWindow {
 protected:
     // The list once it has read what the protocol holds now.
     const ResultsListModel& listRead() {
-        ResultsListModel& model = window->resultsWindow()->model();
+        ResultsListModel& model = window->feature<ResultsFeature>()->resultsWindow()->model();
         QCoreApplication::processEvents();
         model.waitUntilRead();
         return model;
@@ -45,7 +46,7 @@ protected:
 };
 
 TEST_F(ResultsFromMainWindow, PopupItemAndKeyOpenOneWindow) {
-    QAction* const item = window->ui().Ergebnisliste1;
+    QAction* const item = window->feature<ResultsFeature>()->showAction();
     ASSERT_TRUE(window->ui().PopupMenuProtokol->actions().contains(item));
     EXPECT_EQ(item->toolTip(), QStringLiteral("Ergebnisliste (Strg+E)"));
     EXPECT_EQ(item->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
@@ -56,7 +57,7 @@ TEST_F(ResultsFromMainWindow, PopupItemAndKeyOpenOneWindow) {
     QMenu& popup = *window->ui().PopupMenuProtokol;
     popup.popup(QPoint(0, 0));
     QTest::mouseClick(&popup, Qt::LeftButton, {}, popup.actionGeometry(item).center());
-    ResultsWindow* const results = window->resultsWindow();
+    ResultsWindow* const results = window->feature<ResultsFeature>()->resultsWindow();
     ASSERT_NE(results, nullptr);
     EXPECT_TRUE(results->isVisible());
     EXPECT_EQ(results->windowTitle(), QStringLiteral("Ergebnisliste"));
@@ -68,7 +69,8 @@ TEST_F(ResultsFromMainWindow, PopupItemAndKeyOpenOneWindow) {
     name->setFocus();
     name->setCursorPosition(0);
     QTest::keyClick(name, Qt::Key_E, Qt::ControlModifier);
-    EXPECT_EQ(window->resultsWindow(), results) << "one window, opened again";
+    EXPECT_EQ(window->feature<ResultsFeature>()->resultsWindow(), results)
+        << "one window, opened again";
     EXPECT_TRUE(results->isVisible());
     EXPECT_EQ(name->cursorPosition(), 0) << "the key is the window's, not the name field's";
 
@@ -78,7 +80,7 @@ TEST_F(ResultsFromMainWindow, PopupItemAndKeyOpenOneWindow) {
 
 TEST_F(ResultsFromMainWindow, RanksTheProtocolAndFollowsTheRunsTimedMeanwhile) {
     addLines(threeRuns);
-    window->ui().Ergebnisliste1->trigger();
+    window->feature<ResultsFeature>()->showAction()->trigger();
     const ResultsListModel& model = listRead();
     EXPECT_EQ(column(model, ResultsTable::rankColumn), QStringList({"1.", "2.", "2."}));
     EXPECT_EQ(column(model, ResultsTable::numberColumn), QStringList({"9", "5", "7"}));
@@ -148,7 +150,7 @@ TEST_F(ResultsFromMainWindow, EveryRunKeepsTheDigitsItWasTimedWith) {
     EXPECT_EQ(column(model, ResultsTable::timeColumn),
               QStringList({"1.05,43", "1.05,47", "1.06,0"}));
 
-    ResultsWindow& results = *window->resultsWindow();
+    ResultsWindow& results = *window->feature<ResultsFeature>()->resultsWindow();
     const QString pdf = documents() + QStringLiteral("Ergebnisliste.pdf");
     chooseInFileDialog(pdf);
     QTest::mouseClick(results.ui().pdf, Qt::LeftButton);
@@ -186,7 +188,7 @@ TEST_F(ResultsFromMainWindow, EveryRunKeepsTheDigitsItWasTimedWith) {
 TEST_F(ResultsFromMainWindow, TimesUnderASecondKeepTheirSecondsUnit) {
     addLines({"     Nr. : 4", "H  Start : 00:00.00,00  10:00.00",
               "H  Split :        0,09   1.    0,00", "H  Stopp :        0,94   2.    0,85", ""});
-    window->ui().Ergebnisliste1->trigger();
+    window->feature<ResultsFeature>()->showAction()->trigger();
     const ResultsListModel& model = listRead();
     EXPECT_EQ(model.index(0, ResultsTable::timeColumn).data().toString(), QStringLiteral("0,94"));
     EXPECT_EQ(model.index(0, ResultsTable::firstSplitColumn).data().toString(),
@@ -194,7 +196,7 @@ TEST_F(ResultsFromMainWindow, TimesUnderASecondKeepTheirSecondsUnit) {
 }
 
 TEST_F(ResultsFromMainWindow, RunKeysWorkWhileTheListsFileDialogIsOpen) {
-    window->ui().Ergebnisliste1->trigger();
+    window->feature<ResultsFeature>()->showAction()->trigger();
     whenModalShows<QFileDialog>([this](QFileDialog& dialog) {
         // The operator turns to the main window and starts the next run by key.
         window->activateWindow();
@@ -202,13 +204,13 @@ TEST_F(ResultsFromMainWindow, RunKeysWorkWhileTheListsFileDialogIsOpen) {
         QTest::keyClick(window->windowHandle(), Qt::Key_S, Qt::AltModifier);
         dialog.reject();
     });
-    QTest::mouseClick(window->resultsWindow()->ui().csv, Qt::LeftButton);
+    QTest::mouseClick(window->feature<ResultsFeature>()->resultsWindow()->ui().csv, Qt::LeftButton);
     EXPECT_TRUE(window->ui().bSTOP->isEnabled()) << "the run started behind the dialog";
 }
 
 TEST_F(ResultsFromMainWindow, RunKeysWorkInTheListAndNoneOfItsButtonsTakesThem) {
-    window->ui().Ergebnisliste1->trigger();
-    ResultsWindow& results = *window->resultsWindow();
+    window->feature<ResultsFeature>()->showAction()->trigger();
+    ResultsWindow& results = *window->feature<ResultsFeature>()->resultsWindow();
     QApplication::setActiveWindow(&results);
     const MainWindowUi& ui = window->ui();
     QTest::keyClick(results.windowHandle(), Qt::Key_S, Qt::AltModifier);

@@ -7,6 +7,7 @@
 #include "app/TFDlgYesNo.h"
 #include "app/TFormMain.h"
 #include "comms/BarrierWindow.h"
+#include "features/tones/TonesFeature.h"
 #include "settings/SettingsStore.h"
 #include "settings/TCfgDialog.h"
 #include "support/ModalDialogDriver.h"
@@ -41,7 +42,7 @@ protected:
         stored.SoundEnabled = soundEnabled;
         w = std::make_unique<BarrierWindow>(stored);
         w->start();
-        w->window->enableTones([this] {
+        w->window->feature<TonesFeature>()->setOutputFactory([this] {
             ++heard.outputsMade;
             return std::make_unique<RecordingToneOutput>(heard);
         });

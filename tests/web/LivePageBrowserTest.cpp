@@ -1,6 +1,7 @@
 #include "WebClient.h"
 #include "app/TFormMain.h"
 #include "controls/TBitBtnWithColor.h"
+#include "features/livepage/LivePageFeature.h"
 #include "support/FakePlatform.h"
 #include "web/LiveWebServer.h"
 
@@ -131,12 +132,14 @@ TEST(LivePageBrowser, AStoppInTheProgramAppearsOnThePage) {
     FakePlatform fake;
     TFormMain window(fake.platform());
     window.show();
-    window.enableLivePage([&fake](QString&) { return CreateLiveWebServer(fake.ticks); });
+    window.feature<LivePageFeature>()->publication().setServerFactory(
+        [&fake](QString&) { return CreateLiveWebServer(fake.ticks); });
     Settings settings = window.settings();
     settings.WebPort = freePort();
     window.applySettings(settings);
-    ASSERT_NE(window.livePage()->server(), nullptr);
-    ASSERT_EQ(window.livePage()->server()->port(), static_cast<int>(settings.WebPort));
+    ASSERT_NE(window.feature<LivePageFeature>()->publication().server(), nullptr);
+    ASSERT_EQ(window.feature<LivePageFeature>()->publication().server()->port(),
+              static_cast<int>(settings.WebPort));
 
     const QString name = QStringLiteral("<img src=x onerror=alert(1)>");
     window.ui().seStartN->setValue(7);

@@ -1,8 +1,9 @@
 // The live page switched on, moved and switched off from "Einstellungen" on the real
 // main window, the dialog answered from inside its modal loop.
 #include "WebClient.h"
-#include "app/LivePublication.h"
 #include "app/TFormMain.h"
+#include "features/livepage/LivePageFeature.h"
+#include "features/livepage/LivePublication.h"
 #include "settings/TCfgDialog.h"
 #include "support/FakePlatform.h"
 #include "support/ModalDialogDriver.h"
@@ -36,8 +37,10 @@ TEST(LivePageSettings, TheDialogSwitchesThePageOnAtItsAddressAndOffAgain) {
     FakePlatform fake;
     TFormMain window(fake.platform());
     window.show();
-    window.enableLivePage([&fake](QString&) { return CreateLiveWebServer(fake.ticks); });
-    ASSERT_EQ(window.livePage()->server(), nullptr) << "nothing made while the page is off";
+    window.feature<LivePageFeature>()->publication().setServerFactory(
+        [&fake](QString&) { return CreateLiveWebServer(fake.ticks); });
+    ASSERT_EQ(window.feature<LivePageFeature>()->publication().server(), nullptr)
+        << "nothing made while the page is off";
 
     const quint16 port = freePort();
     whenModalShows<TCfgDialog>([port](TCfgDialog& dialog) {
@@ -51,9 +54,9 @@ TEST(LivePageSettings, TheDialogSwitchesThePageOnAtItsAddressAndOffAgain) {
 
     EXPECT_EQ(window.settings().WebPort, port);
     EXPECT_EQ(window.settings().WebAddress, QStringLiteral("127.0.0.1"));
-    ASSERT_NE(window.livePage()->server(), nullptr);
-    EXPECT_EQ(window.livePage()->server()->port(), port);
-    EXPECT_EQ(window.livePage()->server()->pageUrl(),
+    ASSERT_NE(window.feature<LivePageFeature>()->publication().server(), nullptr);
+    EXPECT_EQ(window.feature<LivePageFeature>()->publication().server()->port(), port);
+    EXPECT_EQ(window.feature<LivePageFeature>()->publication().server()->pageUrl(),
               QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port)));
     EXPECT_EQ(Fetch(port, "/").status, 200);
 
@@ -67,7 +70,7 @@ TEST(LivePageSettings, TheDialogSwitchesThePageOnAtItsAddressAndOffAgain) {
 
     EXPECT_EQ(window.settings().WebPort, 0u);
     EXPECT_EQ(window.settings().WebAddress, QStringLiteral("127.0.0.1")) << "kept for later";
-    EXPECT_EQ(window.livePage()->server()->port(), 0);
+    EXPECT_EQ(window.feature<LivePageFeature>()->publication().server()->port(), 0);
     EXPECT_EQ(Fetch(port, "/").status, 0);
 }
 
@@ -94,7 +97,8 @@ TEST(LivePageSettings, AFailedListenIsTriedAgainOnlyWhenOkChangesThePage) {
     FakePlatform fake;
     TFormMain window(fake.platform());
     window.show();
-    window.enableLivePage([&fake](QString&) { return CreateLiveWebServer(fake.ticks); });
+    window.feature<LivePageFeature>()->publication().setServerFactory(
+        [&fake](QString&) { return CreateLiveWebServer(fake.ticks); });
 
     struct Step {
         const char* what;
@@ -143,9 +147,11 @@ TEST(LivePageSettings, AFailedListenIsTriedAgainOnlyWhenOkChangesThePage) {
         window.ui().EinstellunGen1->trigger();
 
         EXPECT_EQ(answerProblemBoxes(window), step.boxExpected ? 1 : 0);
-        ASSERT_NE(window.livePage()->server(), nullptr);
-        EXPECT_EQ(window.livePage()->server()->port(), step.listensOn);
-        EXPECT_EQ(window.ui().LiveSeite1->isEnabled(), step.listensOn != 0);
+        ASSERT_NE(window.feature<LivePageFeature>()->publication().server(), nullptr);
+        EXPECT_EQ(window.feature<LivePageFeature>()->publication().server()->port(),
+                  step.listensOn);
+        EXPECT_EQ(window.feature<LivePageFeature>()->showAction()->isEnabled(),
+                  step.listensOn != 0);
     }
     EXPECT_EQ(taken.serverPort(), takenPort) << "the other listener kept its port";
 }

@@ -2,8 +2,9 @@
 // pop-up menu and its key while the page is served, on the real main window.
 #include "web/LivePageWindow.h"
 
-#include "app/LivePublication.h"
 #include "app/TFormMain.h"
+#include "features/livepage/LivePageFeature.h"
+#include "features/livepage/LivePublication.h"
 #include "support/FakePlatform.h"
 #include "timing/RunController.h"
 #include "timing/RunModel.h"
@@ -33,7 +34,8 @@ class LivePageWindowReopened : public ::testing::Test {
 protected:
     LivePageWindowReopened() : window(fake.platform()) {
         window.show();
-        window.enableLivePage([this](QString&) { return CreateLiveWebServer(fake.ticks); });
+        window.feature<LivePageFeature>()->publication().setServerFactory(
+            [this](QString&) { return CreateLiveWebServer(fake.ticks); });
     }
 
     void switchPage(std::uint32_t port) {
@@ -59,7 +61,7 @@ protected:
 };
 
 TEST_F(LivePageWindowReopened, ThePopupItemAndItsKeyExistOnlyWhileThePageIsServed) {
-    QAction* const item = window.ui().LiveSeite1;
+    QAction* const item = window.feature<LivePageFeature>()->showAction();
     EXPECT_TRUE(window.ui().PopupMenuProtokol->actions().contains(item));
     EXPECT_EQ(item->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
     EXPECT_EQ(item->toolTip(),
@@ -94,8 +96,9 @@ TEST_F(LivePageWindowReopened, ClosedWindowComesBackInFrontAsTheOneWindow) {
     shown->close();
     QMenu& popup = *window.ui().PopupMenuProtokol;
     popup.popup(QPoint(0, 0));
-    QTest::mouseClick(&popup, Qt::LeftButton, {},
-                      popup.actionGeometry(window.ui().LiveSeite1).center());
+    QTest::mouseClick(
+        &popup, Qt::LeftButton, {},
+        popup.actionGeometry(window.feature<LivePageFeature>()->showAction()).center());
     EXPECT_EQ(addressWindows(), QList<LivePageWindow*>{shown});
     EXPECT_TRUE(shown->isVisible()) << "the pop-up menu shows it again";
     EXPECT_TRUE(inFront(*shown));

@@ -1,20 +1,33 @@
-#include "app/LivePublication.h"
+#include "features/livepage/LivePublication.h"
 
-#include "app/LiveClockOfRun.h"
+#include "live/LiveClockOfRun.h"
 #include "platform/TickCounter.h"
-#include "protocol/ProtocolPane.h"
+#include "protocol/ProtocolFeed.h"
 #include "settings/Settings.h"
 #include "timing/RunModel.h"
 #include "web/LiveWebServer.h"
 
 #include <QTimer>
 #include <QWidget>
+#include <utility>
 
-LivePublication::LivePublication(const RunModel& run, const ProtocolPane& pane,
-                                 const Settings& settings, const TickCounter& ticks,
-                                 ServerFactory createServer, QObject* parent)
-    : QObject(parent), run_(run), pane_(pane), settings_(settings), ticks_(ticks),
+LivePublication::LivePublication(const RunModel& run, ProtocolFeed& feed, const Settings& settings,
+                                 const TickCounter& ticks, ServerFactory createServer,
+                                 QObject* parent)
+    : QObject(parent), run_(run), feed_(feed), settings_(settings), ticks_(ticks),
       createServer_(std::move(createServer)) {}
+
+void LivePublication::setServerFactory(ServerFactory createServer) {
+    createServer_ = std::move(createServer);
+}
+
+// The protocol is read for the page only once its server exists.
+void LivePublication::followFeed() {
+    if (std::exchange(followingFeed_, true))
+        return;
+    connect(&feed_, &ProtocolFeed::lineWritten, this, &LivePublication::lineWritten);
+    connect(&feed_, &ProtocolFeed::parsed, this, &LivePublication::changed);
+}
 
 LivePublication::~LivePublication() = default;
 
@@ -35,6 +48,7 @@ LivePageFollowed LivePublication::follow(const Settings& settings) {
         server_ = createServer_(problem);
         if (!server_)
             return {.changed = true, .problem = problem};
+        followFeed();
     }
     problem = server_->listen(address, static_cast<int>(port));
     publish();
@@ -69,7 +83,7 @@ void LivePublication::publish() {
     if (!server_)
         return;
     server_->publish(LiveUpdate{.clock = LiveClockOf(run_, ticks_.now(), settings_.Acc),
-                                .protocol = pane_.snapshot(),
+                                .protocol = feed_.latest(),
                                 .newLines = std::exchange(pendingLines_, {}),
                                 .categoryOf = categoryOf_});
 }

@@ -11,7 +11,7 @@
 #include <memory>
 
 class LiveWebServer;
-class ProtocolPane;
+class ProtocolFeed;
 class QWidget;
 class RunModel;
 class TickCounter;
@@ -24,15 +24,15 @@ struct LivePageFollowed {
     QString problem;
 };
 
-// Hands the live state to the web server: the lines the run writes, the protocol as it
-// stands and the running time's base, once per burst of changes. The server is made when
-// the page is first switched on; until then nothing of it is loaded or paid for.
+// Hands the live state to the web server: the lines the run writes, the protocol as the
+// feed last read it and the running time's base, once per burst of changes. The server is
+// made when the page is first switched on; until then nothing of it is loaded or paid for.
 class LivePublication final : public QObject {
     Q_OBJECT
 public:
     using ServerFactory = std::function<std::unique_ptr<LiveWebServer>(QString& problem)>;
 
-    LivePublication(const RunModel& run, const ProtocolPane& pane, const Settings& settings,
+    LivePublication(const RunModel& run, ProtocolFeed& feed, const Settings& settings,
                     const TickCounter& ticks, ServerFactory createServer, QObject* parent);
     ~LivePublication() override;
 
@@ -43,9 +43,9 @@ public:
     LivePageFollowed follow(const Settings& settings);
     // Whether the page is served now.
     bool isRunning() const;
-    // A line the run wrote, in order.
-    void lineWritten(const QString& line);
-    // The protocol or the run changed: an update goes out once the burst is over.
+    // Where the server is made from, when the page is next switched on.
+    void setServerFactory(ServerFactory createServer);
+    // The run changed: an update goes out once the burst is over.
     void changed();
     // The categories of the open race, or none; the page groups its results by them.
     void setCategoryOf(CategoryOfRun categoryOf);
@@ -56,10 +56,12 @@ public:
     QWidget* showAddress(QWidget* parent);
 
 private:
+    void lineWritten(const QString& line);
+    void followFeed();
     void publish();
 
     const RunModel& run_;
-    const ProtocolPane& pane_;
+    ProtocolFeed& feed_;
     const Settings& settings_;
     const TickCounter& ticks_;
     ServerFactory createServer_;
@@ -70,4 +72,5 @@ private:
     QStringList pendingLines_;
     CategoryOfRun categoryOf_;
     bool scheduled_ = false;
+    bool followingFeed_ = false;
 };

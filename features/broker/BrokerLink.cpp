@@ -1,35 +1,27 @@
-#include "app/BrokerLink.h"
+#include "features/broker/BrokerLink.h"
 
-#include "app/LiveClockOfRun.h"
 #include "broker/BrokerPublication.h"
+#include "live/LiveClockOfRun.h"
 #include "live/LiveJson.h"
 #include "platform/TickCounter.h"
+#include "protocol/ProtocolFeed.h"
 #include "settings/Settings.h"
 #include "timing/RunModel.h"
 
 #include <QLabel>
-#include <QTimer>
-
-namespace {
-
-// A burst of changes (a loaded file, a run's lines) makes one snapshot.
-constexpr int snapshotDelayMs = 200;
-
-} // namespace
 
 BrokerLink::BrokerLink(const PublicationFactory& create, BrokerPublicationSetup setup,
                        const RunModel& run, const TickCounter& ticks, const Settings& settings,
-                       std::function<QStringList()> protocolLines, QLabel& status, QObject* parent)
-    : QObject(parent), run_(run), ticks_(ticks), settings_(settings),
-      protocolLines_(std::move(protocolLines)), status_(status), snapshotDue_(new QTimer(this)) {
-    snapshotDue_->setSingleShot(true);
-    snapshotDue_->setInterval(snapshotDelayMs);
-    connect(snapshotDue_, &QTimer::timeout, this, &BrokerLink::publishSnapshot);
+                       ProtocolFeed& feed, QLabel& status, QObject* parent)
+    : QObject(parent), run_(run), ticks_(ticks), settings_(settings), feed_(feed), status_(status) {
     // Told on the client's thread too: shown on this one.
     setup.statusChanged = [this] {
         QMetaObject::invokeMethod(this, &BrokerLink::showStatus, Qt::QueuedConnection);
     };
     publication_ = create(setup);
+    connect(&feed_, &ProtocolFeed::lineWritten, this,
+            [this](const QString& line) { publication_->publishLine(line); });
+    connect(&feed_, &ProtocolFeed::parsed, this, &BrokerLink::publishSnapshot);
     showStatus();
     publishSnapshot();
 }
@@ -38,18 +30,9 @@ BrokerLink::~BrokerLink() {
     status_.hide();
 }
 
-void BrokerLink::lineWritten(const QString& line) {
-    publication_->publishLine(line);
-}
-
-void BrokerLink::protocolChanged() {
-    if (!snapshotDue_->isActive())
-        snapshotDue_->start();
-}
-
 void BrokerLink::setCategoryOf(CategoryOfRun categoryOf) {
     categoryOf_ = std::move(categoryOf);
-    protocolChanged();
+    publishSnapshot();
 }
 
 void BrokerLink::publishSnapshot() {
@@ -57,7 +40,7 @@ void BrokerLink::publishSnapshot() {
     LiveOptions options;
     options.categoryOf = categoryOf_;
     const LiveSnapshot snapshot =
-        BuildLiveSnapshot(LiveClockOf(run_, now, settings_.Acc), protocolLines_(), options);
+        BuildLiveSnapshot(LiveClockOf(run_, now, settings_.Acc), *feed_.latest(), options);
     publication_->publishResults(LiveSnapshotMessage(
         snapshot, static_cast<LiveSequence>(publication_->lastSequence()), now));
 }

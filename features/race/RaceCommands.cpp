@@ -1,7 +1,8 @@
-#include "app/RaceCommands.h"
+#include "features/race/RaceCommands.h"
 
-#include "app/KronaltApplication.h"
+#include "controls/ErrorReport.h"
 #include "protocol/format/ProtocolLines.h"
+#include "race/OpenRace.h"
 #include "race/RaceFileSession.h"
 #include "race/import/StartListImportDialog.h"
 #include "timing/RunController.h"
@@ -54,26 +55,32 @@ QString fileFilter() {
 
 } // namespace
 
-RaceCommands::RaceCommands(QWidget& window, const RaceControls& controls, RunController& run,
-                           RunProtocol& protocol, QString documentsFolder, QObject* parent)
-    : QObject(parent), window_(window), c_(controls), run_(run), protocol_(protocol),
+RaceCommands::RaceCommands(QWidget& window, const RaceMenu& menu, OpenRace& race,
+                           RunController& run, RunProtocol& protocol, QString documentsFolder,
+                           QObject* parent)
+    : QObject(parent), window_(window), m_(menu), race_(race), run_(run), protocol_(protocol),
       documentsFolder_(std::move(documentsFolder)) {
-    connect(c_.NeuesRennen1, &QAction::triggered, this, &RaceCommands::NeuesRennen1Click);
-    connect(c_.RennenOeffnen1, &QAction::triggered, this, &RaceCommands::RennenOeffnen1Click);
-    connect(c_.RennenSchliessen1, &QAction::triggered, this, &RaceCommands::RennenSchliessen1Click);
-    connect(c_.Renndaten1, &QAction::triggered, this, &RaceCommands::Renndaten1Click);
-    connect(c_.Startliste1, &QAction::triggered, this, &RaceCommands::Startliste1Click);
-    connect(c_.StartlisteImportieren1, &QAction::triggered, this,
-            &RaceCommands::StartlisteImportieren1Click);
-    connect(c_.Durchgang1, &QAction::triggered, this, [this] { switchRaceRun(1); });
-    connect(c_.Durchgang2, &QAction::triggered, this, [this] { switchRaceRun(2); });
-    connect(c_.StatusSetzen1, &QAction::triggered, this, &RaceCommands::StatusSetzen1Click);
+    connect(m_.newRace, &QAction::triggered, this, &RaceCommands::newRace);
+    connect(m_.openRace, &QAction::triggered, this, &RaceCommands::chooseRace);
+    connect(m_.closeRace, &QAction::triggered, this, &RaceCommands::closeRace);
+    connect(m_.raceData, &QAction::triggered, this, &RaceCommands::editRaceData);
+    connect(m_.startList, &QAction::triggered, this, &RaceCommands::showStartList);
+    connect(m_.importStartList, &QAction::triggered, this, &RaceCommands::importStartList);
+    connect(m_.firstRun, &QAction::triggered, this, [this] { switchRaceRun(1); });
+    connect(m_.secondRun, &QAction::triggered, this, [this] { switchRaceRun(2); });
+    connect(m_.setStatus, &QAction::triggered, this, &RaceCommands::askStatus);
     // The checked run follows the protocol, whoever wrote its line.
-    connect(c_.bRennen->menu(), &QMenu::aboutToShow, this, &RaceCommands::showRaceRun);
+    connect(m_.menu, &QMenu::aboutToShow, this, &RaceCommands::showRaceRun);
+    // A start list edited in its window reaches the run entry.
+    connect(&race_, &OpenRace::changed, this, &RaceCommands::followRace);
 }
 
 RaceCommands::~RaceCommands() {
     run_.setStartOrder(nullptr);
+}
+
+RaceSession* RaceCommands::session() const {
+    return race_.session();
 }
 
 bool RaceCommands::openRace(const QString& path) {
@@ -85,7 +92,7 @@ bool RaceCommands::openRace(const QString& path) {
     return opened;
 }
 
-void RaceCommands::NeuesRennen1Click() {
+void RaceCommands::newRace() {
     const std::optional<Race> race = AskNewRace(&window_);
     if (!race)
         return;
@@ -99,112 +106,107 @@ void RaceCommands::NeuesRennen1Click() {
     runGuarded([&] { take(CreateRaceSession(path, *race)); });
 }
 
-void RaceCommands::RennenOeffnen1Click() {
+void RaceCommands::chooseRace() {
     const QString path = QFileDialog::getOpenFileName(&window_, QStringLiteral("Rennen öffnen"),
                                                       documentsFolder_, fileFilter());
     if (!path.isEmpty())
         openRace(path);
 }
 
-void RaceCommands::RennenSchliessen1Click() {
-    if (!session_)
-        return;
-    run_.setStartOrder(nullptr);
-    startOrder_.reset();
-    session_.reset();
-    showRace();
-    emit raceChanged();
+void RaceCommands::closeRace() {
+    if (session())
+        take(nullptr);
 }
 
-void RaceCommands::Renndaten1Click() {
-    if (!session_)
+void RaceCommands::editRaceData() {
+    if (!session())
         return;
-    runGuarded([this] { session_->editRace(&window_); });
+    runGuarded([this] { session()->editRace(&window_); });
     showRace();
 }
 
-void RaceCommands::Startliste1Click() {
-    if (session_)
-        session_->showStartList();
+void RaceCommands::showStartList() {
+    if (session())
+        session()->showStartList();
 }
 
 // Headings that name neither the start number nor the name are mapped in a small dialog,
 // and the rows that cannot be taken are listed before anything is: what the operator
 // takes replaces the start list in one transaction, or the list stays as it was.
-void RaceCommands::StartlisteImportieren1Click() {
-    if (!session_)
+void RaceCommands::importStartList() {
+    if (!session())
         return;
     std::optional<std::vector<Participant>> taken = AskForStartList(
         &window_, [this] { return ChooseStartListFile(&window_, documentsFolder_); });
     if (!taken)
         return;
     QString reason;
-    if (!session_->replaceStartList(std::move(*taken), &reason)) {
+    if (!session()->replaceStartList(std::move(*taken), &reason)) {
         QMessageBox::warning(&window_, QStringLiteral("Startliste importieren"),
                              QStringLiteral("Die Startliste blieb, wie sie war.\n%1").arg(reason));
         return;
     }
-    session_->showStartList();
+    session()->showStartList();
 }
 
 void RaceCommands::switchRaceRun(int raceRun) {
-    if (session_ && raceRun <= session_->race().runCount)
+    if (session() && raceRun <= session()->race().runCount)
         run_.switchRaceRun(raceRun);
     showRaceRun();
 }
 
 // The protocol is the record: its line comes first, so a file that takes no change
 // loses nothing. The status proposed is for the number in the run entry.
-void RaceCommands::StatusSetzen1Click() {
-    if (!session_)
+void RaceCommands::askStatus() {
+    if (!session())
         return;
     const std::optional<StatusEntry> status =
-        session_->askStatus(&window_, StatusEntry{.startNumber = run_.runNumber(),
-                                                  .run = run_.raceRun(),
-                                                  .status = RunStatus::Dns,
-                                                  .reason = {}});
+        session()->askStatus(&window_, StatusEntry{.startNumber = run_.runNumber(),
+                                                   .run = run_.raceRun(),
+                                                   .status = RunStatus::Dns,
+                                                   .reason = {}});
     if (status)
         setStatus(*status);
 }
 
 void RaceCommands::setStatus(const StatusEntry& status) {
-    if (!session_)
+    if (!session())
         return;
     protocol_.AddProtocolLine(ProtocolLines::StatusLine(
         status.startNumber, status.run, statusCodeOf(status.status), status.reason));
     protocol_.SaveBackupProtocol();
-    runGuarded([&] { session_->setStatus(status); });
+    runGuarded([&] { session()->setStatus(status); });
 }
 
 void RaceCommands::take(std::unique_ptr<RaceSession> session) {
     run_.setStartOrder(nullptr);
     startOrder_.reset();
-    session_ = std::move(session);
-    startOrder_ = std::make_unique<SessionStartOrder>(*session_);
+    if (session)
+        startOrder_ = std::make_unique<SessionStartOrder>(*session);
+    race_.take(std::move(session));
+}
+
+// The run entry takes the start list again at each change of it.
+void RaceCommands::followRace() {
     run_.setStartOrder(startOrder_.get());
-    session_->onStartListChanged([this] {
-        run_.setStartOrder(startOrder_.get());
-        emit raceChanged();
-    });
     showRace();
-    emit raceChanged();
 }
 
 void RaceCommands::showRace() {
-    const bool open = session_ != nullptr;
-    for (QAction* needsRace : {c_.RennenSchliessen1, c_.Renndaten1, c_.Startliste1,
-                               c_.StartlisteImportieren1, c_.Durchgang1, c_.StatusSetzen1})
+    const bool open = session() != nullptr;
+    for (QAction* needsRace :
+         {m_.closeRace, m_.raceData, m_.startList, m_.importStartList, m_.firstRun, m_.setStatus})
         needsRace->setEnabled(open);
-    c_.Durchgang2->setEnabled(open && session_->race().runCount == 2);
-    c_.bRennen->setToolTip(
+    m_.secondRun->setEnabled(open && session()->race().runCount == 2);
+    m_.button->setToolTip(
         open ? QStringLiteral("Rennen: %1 (%2)")
-                   .arg(session_->race().name, QDir::toNativeSeparators(session_->path()))
+                   .arg(session()->race().name, QDir::toNativeSeparators(session()->path()))
              : QStringLiteral("Rennen: Startliste, Durchgänge, Status"));
     showRaceRun();
 }
 
 void RaceCommands::showRaceRun() {
-    const int raceRun = session_ ? run_.raceRun() : 0;
-    c_.Durchgang1->setChecked(raceRun == 1);
-    c_.Durchgang2->setChecked(raceRun == 2);
+    const int raceRun = session() ? run_.raceRun() : 0;
+    m_.firstRun->setChecked(raceRun == 1);
+    m_.secondRun->setChecked(raceRun == 2);
 }

@@ -1,4 +1,4 @@
-#include "app/LiveClockOfRun.h"
+#include "live/LiveClockOfRun.h"
 
 #include "timing/RunModel.h"
 

@@ -8,17 +8,17 @@
 #include <functional>
 #include <memory>
 
+class ProtocolFeed;
 class QLabel;
-class QTimer;
 class RunModel;
 class TickCounter;
 struct Settings;
 
 // The race published through an MQTT broker once the settings name one: every line
-// the run writes, numbered, and after each burst of protocol changes the live snapshot
-// (clock, run on course, last finishers, results), which the broker keeps for every
-// subscriber to come. The status line below the protocol says whether the broker is
-// reached and, while it is not, why and how many messages wait on disk.
+// the run writes, numbered, and after each reading of the protocol (once per burst of
+// changes) the live snapshot (clock, run on course, last finishers, results), which the
+// broker keeps for every subscriber to come. The status line below the protocol says whether the
+// broker is reached and, while it is not, why and how many messages wait on disk.
 class BrokerLink final : public QObject {
     Q_OBJECT
 public:
@@ -27,14 +27,10 @@ public:
 
     // The publication is made by `create` from the setup, which the link completes.
     BrokerLink(const PublicationFactory& create, BrokerPublicationSetup setup, const RunModel& run,
-               const TickCounter& ticks, const Settings& settings,
-               std::function<QStringList()> protocolLines, QLabel& status,
-               QObject* parent = nullptr);
+               const TickCounter& ticks, const Settings& settings, ProtocolFeed& feed,
+               QLabel& status, QObject* parent = nullptr);
     ~BrokerLink() override;
 
-    void lineWritten(const QString& line);
-    // The protocol changed: a snapshot follows once the burst is over.
-    void protocolChanged();
     // The categories of the open race, or none: the snapshot's results are grouped by
     // them, as on the live page.
     void setCategoryOf(CategoryOfRun categoryOf);
@@ -48,8 +44,7 @@ private:
     const RunModel& run_;
     const TickCounter& ticks_;
     const Settings& settings_;
-    const std::function<QStringList()> protocolLines_;
+    ProtocolFeed& feed_;
     QLabel& status_;
-    QTimer* const snapshotDue_;
     CategoryOfRun categoryOf_;
 };

@@ -1,24 +1,18 @@
 #pragma once
 
+#include "features/race/RaceMenu.h"
+
 #include <QObject>
 #include <QString>
 #include <memory>
 
-class QAction;
-class QPushButton;
+class OpenRace;
 class QWidget;
 class RaceSession;
 class RunController;
 class RunProtocol;
 class SessionStartOrder;
 struct StatusEntry;
-
-// The race menu's items, owned by the main window.
-struct RaceControls {
-    QPushButton* bRennen;
-    QAction *NeuesRennen1, *RennenOeffnen1, *RennenSchliessen1, *Renndaten1, *Startliste1,
-        *StartlisteImportieren1, *Durchgang1, *Durchgang2, *StatusSetzen1;
-};
 
 // The race menu's commands. No race exists until one is made or opened; then the run
 // entry takes its start list, the runs of the race are switched here, and a status
@@ -27,41 +21,39 @@ struct RaceControls {
 class RaceCommands final : public QObject {
     Q_OBJECT
 public:
-    RaceCommands(QWidget& window, const RaceControls& controls, RunController& run,
+    RaceCommands(QWidget& window, const RaceMenu& menu, OpenRace& race, RunController& run,
                  RunProtocol& protocol, QString documentsFolder, QObject* parent = nullptr);
     ~RaceCommands() override;
 
     // Opens the race file (the command line, the menu); false, told, when it cannot be.
     bool openRace(const QString& path);
     // Nothing while no race is open.
-    RaceSession* session() const { return session_.get(); }
+    RaceSession* session() const;
 
-    void NeuesRennen1Click();
-    void RennenOeffnen1Click();
+    void newRace();
+    void chooseRace();
     // Times without a race again, as before one was opened; the file stays as it is.
-    void RennenSchliessen1Click();
-    void Renndaten1Click();
-    void Startliste1Click();
-    void StartlisteImportieren1Click();
+    void closeRace();
+    void editRaceData();
+    void showStartList();
+    void importStartList();
     void switchRaceRun(int raceRun);
-    void StatusSetzen1Click();
+    // Asks for a status of the number in the run entry.
+    void askStatus();
     // Sets a status: its line into the protocol first, then into the race file.
     void setStatus(const StatusEntry& status);
 
-signals:
-    // A race was opened or closed, or the open race's start list changed.
-    void raceChanged();
-
 private:
     void take(std::unique_ptr<RaceSession> session);
+    void followRace();
     void showRace();
     void showRaceRun();
 
     QWidget& window_;
-    const RaceControls c_;
+    const RaceMenu m_;
+    OpenRace& race_;
     RunController& run_;
     RunProtocol& protocol_;
     const QString documentsFolder_;
-    std::unique_ptr<RaceSession> session_;
     std::unique_ptr<SessionStartOrder> startOrder_;
 };

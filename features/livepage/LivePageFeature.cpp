@@ -1,0 +1,70 @@
+#include "features/livepage/LivePageFeature.h"
+
+#include "feature/FeatureContext.h"
+#include "platform/ApplicationLocation.h"
+#include "platform/FeatureModule.h"
+#include "race/OpenRace.h"
+#include "race/ranking/RaceStandings.h"
+#include "settings/ObservableSettings.h"
+#include "timing/RunController.h"
+#include "web/LiveWebModule.h"
+
+#include <QAction>
+#include <QMessageBox>
+
+LivePageFeature::LivePageFeature(FeatureContext& context)
+    : context_(context),
+      showAction_(context.controls.addProtocolMenuItem(
+          "showLivePageAddress", QStringLiteral("Live-Seite"),
+          QStringLiteral("Adresse und QR-Code der Live-Seite für Zuschauer (Strg+L)"), Qt::Key_L)),
+      module_(std::make_unique<FeatureModule>(QString::fromLatin1(LiveWebModule::name),
+                                              context.platform.location.executablePath())),
+      publication_(std::make_unique<LivePublication>(
+          context.run.model(), context.feed, context.settings.current(),
+          context.platform.tickCounter,
+          [module = module_.get(), &ticks = context.platform.tickCounter](QString& problem) {
+              return LiveWebModule::Load(*module, ticks, problem);
+          },
+          nullptr)) {
+    // There is nothing to show until the page is served.
+    showAction_->setEnabled(false);
+    connect(showAction_, &QAction::triggered, this, [this] { showLivePageAddress(); });
+    connect(&context.run, &RunController::commandGiven, publication_.get(),
+            &LivePublication::changed);
+    connect(&context.race.standings(), &RaceStandings::categoriesChanged, this,
+            [this] { showRaceCategories(); });
+    connect(&context.settings, &ObservableSettings::changed, this, [this] { followSettings(); });
+}
+
+LivePageFeature::~LivePageFeature() = default;
+
+void LivePageFeature::start() {
+    showRaceCategories();
+    followSettings();
+}
+
+// A port that cannot be listened on is told in a box that waits for nobody; a page
+// switched on or moved shows its address and QR code for the spectators.
+void LivePageFeature::followSettings() {
+    const LivePageFollowed followed = publication_->follow(context_.settings.current());
+    showAction_->setEnabled(publication_->isRunning());
+    if (!followed.problem.isEmpty()) {
+        auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Live-Seite"),
+                                    followed.problem, QMessageBox::Ok, &context_.window);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->show();
+    } else if (followed.changed) {
+        showLivePageAddress();
+    }
+}
+
+// The window may come up during a run: START, SPLIT and STOPP keep their keys there.
+void LivePageFeature::showLivePageAddress() {
+    if (QWidget* window = publication_->showAddress(&context_.window))
+        context_.controls.giveRunKeys(*window);
+}
+
+// The page groups its results by the open race's categories.
+void LivePageFeature::showRaceCategories() {
+    publication_->setCategoryOf(context_.race.standings().categoryOf());
+}

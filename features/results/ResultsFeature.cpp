@@ -1,0 +1,98 @@
+#include "features/results/ResultsFeature.h"
+
+#include "feature/FeatureContext.h"
+#include "platform/ApplicationLocation.h"
+#include "platform/FeatureModule.h"
+#include "protocol/ProtocolFeed.h"
+#include "race/OpenRace.h"
+#include "race/RaceFileSession.h"
+#include "race/output/RaceResultsModule.h"
+#include "race/output/RaceResultsView.h"
+#include "race/ranking/RaceRankingOfProtocol.h"
+#include "results/ResultsWindow.h"
+#include "settings/ObservableSettings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMessageBox>
+
+ResultsFeature::ResultsFeature(FeatureContext& context)
+    : context_(context), showAction_(context.controls.addProtocolMenuItem(
+                             "showResults", QStringLiteral("Ergebnisliste"),
+                             QStringLiteral("Ergebnisliste (Strg+E)"), Qt::Key_E)) {
+    connect(showAction_, &QAction::triggered, this, [this] { showResults(); });
+    connect(&context.race, &OpenRace::changed, this, [this] { followRace(); });
+    connect(&context.settings, &ObservableSettings::changed, this,
+            [this](const Settings&, const Settings& now) { followSettings(now); });
+}
+
+ResultsFeature::~ResultsFeature() = default;
+
+// The list may stay in front during a race: START, SPLIT and STOPP keep their keys there.
+// RESET's Delete stays with the heading field it would edit.
+void ResultsFeature::showResults() {
+    if (const RaceSession* race = context_.race.session()) {
+        showRaceResults(*race);
+        return;
+    }
+    if (!resultsWindow_) {
+        resultsWindow_ = std::make_unique<ResultsWindow>(
+            context_.platform.wallClock, context_.platform.location.documentsFolder());
+        ResultsListModel* const model = &resultsWindow_->model();
+        model->protocolParsed(context_.feed.latest());
+        connect(&context_.feed, &ProtocolFeed::parsed, model, &ResultsListModel::protocolParsed);
+        followSettings(context_.settings.current());
+        context_.controls.giveRunKeys(*resultsWindow_);
+        resultsWindow_->placeBeside(context_.window);
+    }
+    resultsWindow_->showInFront();
+}
+
+// One window per race file: opening another race makes a new one. The ranking takes the
+// race, its start list and the newest reading of the protocol at each change.
+void ResultsFeature::showRaceResults(const RaceSession& race) {
+    if (!raceResults_ || raceResultsPath_ != race.path()) {
+        if (!raceResultsModule_)
+            raceResultsModule_ =
+                std::make_unique<FeatureModule>(QString::fromLatin1(RaceResultsModule::name),
+                                                context_.platform.location.executablePath());
+        QString why;
+        raceResults_ = RaceResultsModule::Create(
+            *raceResultsModule_,
+            [this]() -> std::function<RaceRanking()> {
+                const RaceSession* open = context_.race.session();
+                if (open == nullptr)
+                    return [] { return RaceRanking{}; };
+                return RaceRankingJob(open->race(), open->startList(), context_.feed.latest());
+            },
+            context_.platform.location.documentsFolder(), why);
+        if (!raceResults_) {
+            QMessageBox::warning(&context_.window, QApplication::applicationDisplayName(),
+                                 QStringLiteral("Die Ergebnisse des Rennens lassen sich nicht "
+                                                "zeigen: %1")
+                                     .arg(why));
+            return;
+        }
+        raceResultsPath_ = race.path();
+        RaceResultsView* const view = raceResults_.get();
+        connect(&context_.feed, &ProtocolFeed::parsed, view->widget(),
+                [view] { view->protocolChanged(); });
+        context_.controls.giveRunKeys(*view->widget());
+    }
+    raceResults_->showInFront();
+}
+
+// The race results window belongs to its race file, as a document's view does: it goes
+// with the race. Without a race Ctrl+E shows the plain results list, a window of its own.
+void ResultsFeature::followRace() {
+    if (context_.race.session() != nullptr)
+        return;
+    raceResults_.reset();
+    raceResultsPath_.clear();
+}
+
+// The list notes the split limit; every run keeps the digits it was timed with.
+void ResultsFeature::followSettings(const Settings& settings) {
+    if (resultsWindow_)
+        resultsWindow_->model().setSplitLimit(settings.SplitLimit);
+}
