@@ -19,9 +19,9 @@ constexpr int snapshotDelayMs = 200;
 
 BrokerLink::BrokerLink(const PublicationFactory& create, BrokerPublicationSetup setup,
                        const RunModel& run, const TickCounter& ticks, const Settings& settings,
-                       std::function<QStringList()> protocolLines, QLabel& status, QObject* parent)
-    : QObject(parent), run_(run), ticks_(ticks), settings_(settings),
-      protocolLines_(std::move(protocolLines)), status_(status), snapshotDue_(new QTimer(this)) {
+                       QLabel& status, QObject* parent)
+    : QObject(parent), run_(run), ticks_(ticks), settings_(settings), status_(status),
+      snapshotDue_(new QTimer(this)) {
     snapshotDue_->setSingleShot(true);
     snapshotDue_->setInterval(snapshotDelayMs);
     connect(snapshotDue_, &QTimer::timeout, this, &BrokerLink::publishSnapshot);
@@ -31,7 +31,6 @@ BrokerLink::BrokerLink(const PublicationFactory& create, BrokerPublicationSetup 
     };
     publication_ = create(setup);
     showStatus();
-    publishSnapshot();
 }
 
 BrokerLink::~BrokerLink() {
@@ -42,14 +41,19 @@ void BrokerLink::lineWritten(const QString& line) {
     publication_->publishLine(line);
 }
 
-void BrokerLink::protocolChanged() {
-    if (!snapshotDue_->isActive())
-        snapshotDue_->start();
+void BrokerLink::protocolParsed(const ParsedProtocolPtr& protocol) {
+    protocol_ = protocol;
+    snapshotDue();
 }
 
 void BrokerLink::setCategoryOf(CategoryOfRun categoryOf) {
     categoryOf_ = std::move(categoryOf);
-    protocolChanged();
+    snapshotDue();
+}
+
+void BrokerLink::snapshotDue() {
+    if (!snapshotDue_->isActive())
+        snapshotDue_->start();
 }
 
 void BrokerLink::publishSnapshot() {
@@ -57,7 +61,7 @@ void BrokerLink::publishSnapshot() {
     LiveOptions options;
     options.categoryOf = categoryOf_;
     const LiveSnapshot snapshot =
-        BuildLiveSnapshot(LiveClockOf(run_, now, settings_.Acc), protocolLines_(), options);
+        BuildLiveSnapshot(LiveClockOf(run_, now, settings_.Acc), *protocol_, options);
     publication_->publishResults(LiveSnapshotMessage(
         snapshot, static_cast<LiveSequence>(publication_->lastSequence()), now));
 }

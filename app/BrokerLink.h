@@ -26,21 +26,22 @@ public:
         std::function<std::unique_ptr<BrokerPublication>(const BrokerPublicationSetup& setup)>;
 
     // The publication is made by `create` from the setup, which the link completes.
+    // The first snapshot goes out with the first reading of the protocol.
     BrokerLink(const PublicationFactory& create, BrokerPublicationSetup setup, const RunModel& run,
-               const TickCounter& ticks, const Settings& settings,
-               std::function<QStringList()> protocolLines, QLabel& status,
+               const TickCounter& ticks, const Settings& settings, QLabel& status,
                QObject* parent = nullptr);
     ~BrokerLink() override;
 
     void lineWritten(const QString& line);
-    // The protocol changed: a snapshot follows once the burst is over.
-    void protocolChanged();
+    // The protocol as the feed read it: a snapshot follows once the burst is over.
+    void protocolParsed(const ParsedProtocolPtr& protocol);
     // The categories of the open race, or none: the snapshot's results are grouped by
     // them, as on the live page.
     void setCategoryOf(CategoryOfRun categoryOf);
     BrokerPublication& publication() { return *publication_; }
 
 private:
+    void snapshotDue();
     void publishSnapshot();
     void showStatus();
 
@@ -48,7 +49,7 @@ private:
     const RunModel& run_;
     const TickCounter& ticks_;
     const Settings& settings_;
-    const std::function<QStringList()> protocolLines_;
+    ParsedProtocolPtr protocol_ = EmptyParsedProtocol();
     QLabel& status_;
     QTimer* const snapshotDue_;
     CategoryOfRun categoryOf_;

@@ -2,7 +2,6 @@
 
 #include "app/LiveClockOfRun.h"
 #include "platform/TickCounter.h"
-#include "protocol/ProtocolPane.h"
 #include "settings/Settings.h"
 #include "timing/RunModel.h"
 #include "web/LiveWebServer.h"
@@ -10,10 +9,10 @@
 #include <QTimer>
 #include <QWidget>
 
-LivePublication::LivePublication(const RunModel& run, const ProtocolPane& pane,
-                                 const Settings& settings, const TickCounter& ticks,
-                                 ServerFactory createServer, QObject* parent)
-    : QObject(parent), run_(run), pane_(pane), settings_(settings), ticks_(ticks),
+LivePublication::LivePublication(const RunModel& run, const Settings& settings,
+                                 const TickCounter& ticks, ServerFactory createServer,
+                                 QObject* parent)
+    : QObject(parent), run_(run), settings_(settings), ticks_(ticks),
       createServer_(std::move(createServer)) {}
 
 LivePublication::~LivePublication() = default;
@@ -49,11 +48,17 @@ void LivePublication::lineWritten(const QString& line) {
     if (!server_)
         return;
     pendingLines_.append(line);
+    readingDue_ = true;
+}
+
+void LivePublication::protocolParsed(const ParsedProtocolPtr& protocol) {
+    protocol_ = protocol;
+    readingDue_ = false;
     changed();
 }
 
 void LivePublication::changed() {
-    if (!server_ || scheduled_)
+    if (!server_ || scheduled_ || readingDue_)
         return;
     scheduled_ = true;
     QTimer::singleShot(0, this, [this] { publish(); });
@@ -69,7 +74,7 @@ void LivePublication::publish() {
     if (!server_)
         return;
     server_->publish(LiveUpdate{.clock = LiveClockOf(run_, ticks_.now(), settings_.Acc),
-                                .protocol = pane_.snapshot(),
+                                .protocol = protocol_,
                                 .newLines = std::exchange(pendingLines_, {}),
                                 .categoryOf = categoryOf_});
 }

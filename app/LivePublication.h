@@ -11,7 +11,6 @@
 #include <memory>
 
 class LiveWebServer;
-class ProtocolPane;
 class QWidget;
 class RunModel;
 class TickCounter;
@@ -24,16 +23,16 @@ struct LivePageFollowed {
     QString problem;
 };
 
-// Hands the live state to the web server: the lines the run writes, the protocol as it
-// stands and the running time's base, once per burst of changes. The server is made when
-// the page is first switched on; until then nothing of it is loaded or paid for.
+// Hands the live state to the web server: the lines the run writes, the newest reading
+// of the protocol and the running time's base, once per burst of changes. The server is
+// made when the page is first switched on; until then nothing of it is loaded or paid for.
 class LivePublication final : public QObject {
     Q_OBJECT
 public:
     using ServerFactory = std::function<std::unique_ptr<LiveWebServer>(QString& problem)>;
 
-    LivePublication(const RunModel& run, const ProtocolPane& pane, const Settings& settings,
-                    const TickCounter& ticks, ServerFactory createServer, QObject* parent);
+    LivePublication(const RunModel& run, const Settings& settings, const TickCounter& ticks,
+                    ServerFactory createServer, QObject* parent);
     ~LivePublication() override;
 
     // Listens on the address and port of the settings, or stops at port 0. Only a
@@ -43,9 +42,11 @@ public:
     LivePageFollowed follow(const Settings& settings);
     // Whether the page is served now.
     bool isRunning() const;
-    // A line the run wrote, in order.
+    // A line the run wrote, in order; it goes out with the reading that holds it.
     void lineWritten(const QString& line);
-    // The protocol or the run changed: an update goes out once the burst is over.
+    // The protocol as the feed read it after a burst of changes.
+    void protocolParsed(const ParsedProtocolPtr& protocol);
+    // The run changed: an update goes out once the burst is over.
     void changed();
     // The categories of the open race, or none; the page groups its results by them.
     void setCategoryOf(CategoryOfRun categoryOf);
@@ -59,7 +60,6 @@ private:
     void publish();
 
     const RunModel& run_;
-    const ProtocolPane& pane_;
     const Settings& settings_;
     const TickCounter& ticks_;
     ServerFactory createServer_;
@@ -68,6 +68,10 @@ private:
     std::uint32_t followedPort_ = 0;
     QString followedAddress_;
     QStringList pendingLines_;
+    ParsedProtocolPtr protocol_ = EmptyParsedProtocol();
     CategoryOfRun categoryOf_;
     bool scheduled_ = false;
+    // Lines were written that the newest reading does not hold yet: the spectators get
+    // them with the reading that does, so the results never lag behind the lines.
+    bool readingDue_ = false;
 };

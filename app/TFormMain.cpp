@@ -33,6 +33,7 @@
 #include "protocol/ProtocolBackup.h"
 #include "protocol/ProtocolCommandState.h"
 #include "protocol/ProtocolEditCommands.h"
+#include "protocol/ProtocolFeed.h"
 #include "protocol/ProtocolFileCommands.h"
 #include "protocol/ProtocolPane.h"
 #include "protocol/WordExport.h"
@@ -57,7 +58,6 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
-#include <QTextDocument>
 #include <QTimer>
 
 namespace {
@@ -79,8 +79,9 @@ TFormMain::TFormMain(const Platform& platform, QWidget* parent)
       TimerDate(makeTimer(this, 5000)), Clock(makeTimer(this, 10, Qt::PreciseTimer)),
       ComPort(new TComPort(platform.serialPorts, platform.tickCounter, this)),
       FDlgYesNo(new TFDlgYesNo(this)), protocol_(new ProtocolPane(*ui_.Memo1, this)),
+      feed_(new ProtocolFeed(*protocol_, this)),
       backup_(std::make_unique<ProtocolBackup>(*protocol_, platform.location.dataFolder())),
-      runProtocol_(std::make_unique<PaneRunProtocol>(*protocol_, *backup_)),
+      runProtocol_(std::make_unique<PaneRunProtocol>(*protocol_, *backup_, *feed_)),
       settingsKey_(std::make_unique<SettingsKeyWriter>(platform.registry, SettingsKeyPath)),
       protocolCommands_(new ProtocolCommandState(*protocol_,
                                                  ProtocolCommandControls{
@@ -243,11 +244,10 @@ void TFormMain::followRace() {
                 const RaceSession* race = raceCommands_->session();
                 if (race == nullptr)
                     return [] { return CategoryPlaces(); };
-                return CategoryPlacesJob(race->race(), race->startList(), protocol_->snapshot());
+                return CategoryPlacesJob(race->race(), race->startList(), feed_->latest());
             },
             this);
-        connect(ui_.Memo1->document(), &QTextDocument::contentsChanged, raceStandings_,
-                &RaceStandings::protocolChanged);
+        connect(feed_, &ProtocolFeed::parsed, raceStandings_, &RaceStandings::protocolChanged);
         connect(raceStandings_, &RaceStandings::placesChanged, this, &TFormMain::showRacePlaces);
         connect(raceStandings_, &RaceStandings::categoriesChanged, this,
                 &TFormMain::showRaceCategories);
@@ -297,11 +297,11 @@ void TFormMain::Ergebnisliste1Click() {
         return;
     }
     if (!resultsWindow_) {
-        resultsWindow_ = std::make_unique<ResultsWindow>([this] { return protocol_->snapshot(); },
-                                                         platform_.wallClock,
+        resultsWindow_ = std::make_unique<ResultsWindow>(platform_.wallClock,
                                                          platform_.location.documentsFolder());
-        connect(ui_.Memo1->document(), &QTextDocument::contentsChanged, &resultsWindow_->model(),
-                &ResultsListModel::protocolChanged);
+        resultsWindow_->model().protocolParsed(feed_->latest());
+        connect(feed_, &ProtocolFeed::parsed, &resultsWindow_->model(),
+                &ResultsListModel::protocolParsed);
         showSettingsInResults();
         // The list may stay in front during a race: START, SPLIT and STOPP keep their
         // keys there. RESET's Delete stays with the heading field it would edit.
@@ -322,10 +322,9 @@ void TFormMain::Anzeigetafel1Click() {
         scoreboardScreen_ = screen->name();
     }
     if (!scoreboard_) {
-        scoreboard_ = std::make_unique<Scoreboard>(
-            *ui_.PanelTimer, *run_, [this] { return protocol_->lines(); }, settings_);
-        connect(ui_.Memo1->document(), &QTextDocument::contentsChanged, scoreboard_.get(),
-                &Scoreboard::protocolChanged);
+        scoreboard_ = std::make_unique<Scoreboard>(*ui_.PanelTimer, *run_, settings_);
+        scoreboard_->protocolParsed(feed_->latest());
+        connect(feed_, &ProtocolFeed::parsed, scoreboard_.get(), &Scoreboard::protocolParsed);
         // The board may be in front on the operator's screen: the run keys work there.
         scoreboard_->window().addActions({ui_.mStart, ui_.mLAP, ui_.mStop});
         showRacePlaces();
@@ -347,7 +346,7 @@ void TFormMain::showRaceResults(const RaceSession& race) {
                 const RaceSession* open = raceCommands_->session();
                 if (open == nullptr)
                     return [] { return RaceRanking{}; };
-                return RaceRankingJob(open->race(), open->startList(), protocol_->snapshot());
+                return RaceRankingJob(open->race(), open->startList(), feed_->latest());
             },
             platform_.location.documentsFolder(), why);
         if (!raceResults_) {
@@ -359,8 +358,7 @@ void TFormMain::showRaceResults(const RaceSession& race) {
         }
         raceResultsPath_ = race.path();
         RaceResultsView* const view = raceResults_.get();
-        connect(ui_.Memo1->document(), &QTextDocument::contentsChanged, view->widget(),
-                [view] { view->protocolChanged(); });
+        connect(feed_, &ProtocolFeed::parsed, view->widget(), [view] { view->protocolChanged(); });
         view->widget()->addActions({ui_.mStart, ui_.mLAP, ui_.mStop});
     }
     raceResults_->showInFront();
@@ -391,11 +389,11 @@ void TFormMain::enableTones(CommandTones::OutputFactory createOutput) {
 }
 
 void TFormMain::enableLivePage(LivePublication::ServerFactory createServer) {
-    livePage_ = new LivePublication(run_->model(), *protocol_, settings_, platform_.tickCounter,
+    livePage_ = new LivePublication(run_->model(), settings_, platform_.tickCounter,
                                     std::move(createServer), this);
-    runProtocol_->setLineObserver([this](const QString& line) { livePage_->lineWritten(line); });
-    connect(ui_.Memo1->document(), &QTextDocument::contentsChanged, livePage_,
-            &LivePublication::changed);
+    livePage_->protocolParsed(feed_->latest());
+    connect(feed_, &ProtocolFeed::lineWritten, livePage_, &LivePublication::lineWritten);
+    connect(feed_, &ProtocolFeed::parsed, livePage_, &LivePublication::protocolParsed);
     connect(run_, &RunController::commandGiven, livePage_, &LivePublication::changed);
     showRaceCategories();
     followLivePage();
@@ -476,12 +474,10 @@ void TFormMain::startBrokerPublication() {
                                .lineMessage = lineMessage,
                                .secrets = nullptr,
                                .statusChanged = {}},
-        run_->model(), platform_.tickCounter, settings_, [this] { return protocol_->lines(); },
-        *ui_.LabelBroker);
-    runProtocol_->setLineListener(
-        [link = brokerLink_.get()](const QString& line) { link->lineWritten(line); });
-    connect(ui_.Memo1->document(), &QTextDocument::contentsChanged, brokerLink_.get(),
-            &BrokerLink::protocolChanged);
+        run_->model(), platform_.tickCounter, settings_, *ui_.LabelBroker);
+    brokerLink_->protocolParsed(feed_->latest());
+    connect(feed_, &ProtocolFeed::lineWritten, brokerLink_.get(), &BrokerLink::lineWritten);
+    connect(feed_, &ProtocolFeed::parsed, brokerLink_.get(), &BrokerLink::protocolParsed);
     showRaceCategories();
 }
 
@@ -559,7 +555,6 @@ void TFormMain::FormDestroy() {
         }
     });
     // Whatever the broker has not acknowledged waits on disk for the next start.
-    runProtocol_->setLineListener({});
     brokerLink_.reset();
 }
 

@@ -20,6 +20,7 @@ class PaneRunProtocol;
 class ProtocolBackup;
 class ProtocolCommandState;
 class ProtocolEditCommands;
+class ProtocolFeed;
 class ProtocolFileCommands;
 class ProtocolPane;
 class QTimer;
@@ -54,6 +55,8 @@ public:
 
     const MainWindowUi& ui() const { return ui_; }
     ProtocolPane& protocol() { return *protocol_; }
+    // Every line the run writes, and the protocol read once per burst of changes.
+    ProtocolFeed& protocolFeed() { return *feed_; }
     ProtocolBackup& backup() { return *backup_; }
     ProtocolCommandState& protocolCommands() { return *protocolCommands_; }
     RunController& run() { return *run_; }
@@ -162,6 +165,7 @@ private:
     TComPort* const ComPort;
     TFDlgYesNo* const FDlgYesNo;
     ProtocolPane* const protocol_;
+    ProtocolFeed* const feed_;
     const std::unique_ptr<ProtocolBackup> backup_;
     const std::unique_ptr<PaneRunProtocol> runProtocol_;
     // Writes the start stamp and the settings; waits for the backup, so it ends first.

@@ -3,6 +3,7 @@
 // which is where a run command's key or the clock's next tick waits. Argument 0 is the
 // main window without the list, for comparison.
 #include "app/TFormMain.h"
+#include "protocol/ProtocolFeed.h"
 #include "protocol/ProtocolPane.h"
 #include "results/ResultsWindow.h"
 #include "support/FakePlatform.h"
@@ -43,8 +44,10 @@ void BM_ProtocolLineWithResultsShown(benchmark::State& state) {
         window.protocol().AddProtocolLine(QStringLiteral("A  Split :       30,00   1.    0,00"));
         QCoreApplication::processEvents();
         state.PauseTiming();
-        if (listShown)
+        if (listShown) {
+            window.protocolFeed().waitUntilParsed();
             window.resultsWindow()->model().waitUntilRead();
+        }
         state.ResumeTiming();
     }
     if (listShown)
@@ -56,7 +59,7 @@ BENCHMARK(BM_ProtocolLineWithResultsShown)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// From the line to the list that shows it: the reading, wherever it runs.
+// From the line to the list that shows it: the reading and the ranking, wherever they run.
 void BM_ResultsListUpToDate(benchmark::State& state) {
     FakePlatform fake;
     TFormMain window(fake.platform());
@@ -67,6 +70,7 @@ void BM_ResultsListUpToDate(benchmark::State& state) {
     for (auto _ : state) {
         window.protocol().AddProtocolLine(QStringLiteral("A  Split :       30,00   1.    0,00"));
         QCoreApplication::processEvents();
+        window.protocolFeed().waitUntilParsed();
         model.waitUntilRead();
     }
 }

@@ -9,6 +9,7 @@
 #include "comms/BarrierWindow.h"
 #include "controls/TDigit.h"
 #include "display/ScoreboardWindow.h"
+#include "protocol/ProtocolFeed.h"
 #include "protocol/format/ProtocolRuns.h"
 #include "support/ModalDialogDriver.h"
 #include "timing/RunController.h"
@@ -175,12 +176,14 @@ TEST_F(ScoreboardTest, NamesTheRunOnCourseAndTheLastFinisherWithItsRank) {
         ui.seStartN->setValue(number);
         ui.editStartN->setText(name);
         QTest::keyClick(w.window.get(), Qt::Key_S, Qt::AltModifier);
+        w.window->protocolFeed().waitUntilParsed();
         EXPECT_EQ(board().model().onCourseText(),
                   QStringLiteral("Auf der Strecke: %1 %2").arg(number).arg(name));
         w.fake.ticks.value += milliseconds;
         QTest::keyClick(w.window.get(), Qt::Key_P, Qt::AltModifier);
         EXPECT_EQ(board().model().onCourseText(), QString());
         QTest::keyClick(w.window.get(), Qt::Key_Delete);
+        w.window->protocolFeed().waitUntilParsed();
     };
     EXPECT_EQ(board().model().finisherText(), QString());
     timeRun(3, QStringLiteral("Bert"), 50'000);
@@ -200,7 +203,7 @@ TEST_F(ScoreboardTest, NamesTheRunOnCourseAndTheLastFinisherWithItsRank) {
 
     // A protocol cleared by hand leaves nobody to name.
     w.window->ui().Memo1->clear();
-    QCoreApplication::processEvents();
+    w.window->protocolFeed().waitUntilParsed();
     EXPECT_EQ(board().model().finisherText(), QString());
 }
 

@@ -4,6 +4,7 @@
 
 #include "controls/TBitBtnWithColor.h"
 #include "controls/print/PreviewAndPrint.h"
+#include "protocol/ProtocolFeed.h"
 #include "protocol/ProtocolWindow.h"
 #include "settings/TCfgDialog.h"
 #include "support/ComboPick.h"
@@ -35,10 +36,10 @@ const QStringList threeRuns = {
 
 class ResultsFromMainWindow : public ProtocolWindow {
 protected:
-    // The list once it has read what the protocol holds now.
+    // The list once it has ranked what the protocol holds now.
     const ResultsListModel& listRead() {
         ResultsListModel& model = window->resultsWindow()->model();
-        QCoreApplication::processEvents();
+        window->protocolFeed().waitUntilParsed();
         model.waitUntilRead();
         return model;
     }
@@ -225,7 +226,10 @@ TEST_F(ResultsFromMainWindow, RunKeysWorkInTheListAndNoneOfItsButtonsTakesThem) 
 // The window on its own, with the printout and the files recorded instead of written.
 class ResultsOutputs : public ::testing::Test {
 protected:
-    ResultsOutputs() { SetPrintPreview(&PreviewAndPrint); }
+    ResultsOutputs() {
+        SetPrintPreview(&PreviewAndPrint);
+        results.model().protocolParsed(ParseProtocol(SnapshotOfLines(threeRuns)));
+    }
 
     struct Written {
         QString path;
@@ -280,8 +284,7 @@ protected:
     std::vector<Written> written;
     std::optional<QString> failure;
     QString offeredFolder, offeredName;
-    ResultsWindow results{[] { return SnapshotOfLines(threeRuns); }, fake.wallClock,
-                          fake.location.documentsFolder(), recorder()};
+    ResultsWindow results{fake.wallClock, fake.location.documentsFolder(), recorder()};
 };
 
 TEST_F(ResultsOutputs, PdfAndCsvGoToTheChosenFilesWithHeadingAndStyle) {
