@@ -6,7 +6,6 @@
 #include "timing/RunController.h"
 #include "timing/TimeDisplay.h"
 
-#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -22,10 +21,8 @@ std::int32_t stillTime(const RunFields& fields) {
 
 } // namespace
 
-Scoreboard::Scoreboard(TimeDisplay& mainDisplay, const RunController& run,
-                       ProtocolLines protocolLines, const Settings& settings)
-    : run_(run), protocolLines_(std::move(protocolLines)),
-      window_(std::make_unique<ScoreboardWindow>(model_)) {
+Scoreboard::Scoreboard(TimeDisplay& mainDisplay, const RunController& run, const Settings& settings)
+    : run_(run), window_(std::make_unique<ScoreboardWindow>(model_)) {
     model_.setListener(
         [window = window_.get()](ScoreboardModel::Change change) { window->modelChanged(change); });
     showSettings(settings);
@@ -69,20 +66,15 @@ void Scoreboard::showCategoryRank() {
     model_.setLastFinisher(finisher);
 }
 
-void Scoreboard::protocolChanged() {
-    if (readPending_)
-        return;
-    readPending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        readPending_ = false;
-        readEntrants();
-    });
+void Scoreboard::protocolParsed(const ParsedProtocolPtr& protocol) {
+    protocol_ = protocol;
+    readEntrants();
 }
 
 // The run on course is the protocol's last run while a run is going; the last
 // finisher is the last run with a stop line, ranked as the results list ranks it.
 void Scoreboard::readEntrants() {
-    const std::vector<ProtocolRun> runs = ReadProtocolRuns(protocolLines_()).runs;
+    const std::vector<ProtocolRun>& runs = protocol_->reading.runs;
     const bool running = run_.model().state() == RunState::Running;
     model_.setOnCourse(running && !runs.empty() && !runs.back().finished()
                            ? std::optional(entrantOf(runs.back()))

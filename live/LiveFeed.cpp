@@ -19,7 +19,7 @@ std::vector<NumberedLine> LiveFeed::apply(const LiveUpdate& update) {
     LiveOptions options = options_;
     if (update.categoryOf)
         options.categoryOf = update.categoryOf;
-    snapshot_ = BuildLiveSnapshot(update.clock, LinesOfSnapshot(update.protocol), options);
+    snapshot_ = BuildLiveSnapshot(update.clock, *update.protocol, options);
     return added;
 }
 

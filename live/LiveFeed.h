@@ -2,7 +2,6 @@
 
 #include "live/LiveJson.h"
 #include "live/LiveSnapshot.h"
-#include "protocol/format/ProtocolSnapshot.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,11 +10,12 @@
 #include <optional>
 #include <vector>
 
-// What the GUI thread hands over after a command or an edit of the protocol: cheap to
-// take (the protocol's text is shared, not copied), and read on the receiver's thread.
+// What the GUI thread hands over after a command or a new reading of the protocol: cheap
+// to take (the reading is shared, not copied), and ranked on the receiver's thread.
 struct LiveUpdate {
     LiveClock clock{};
-    ProtocolSnapshot protocol{};
+    // Never null.
+    ParsedProtocolPtr protocol = EmptyParsedProtocol();
     // The lines the program appended since the previous update, in order.
     QStringList newLines{};
     // Set while a race sorts the runs into categories, in place of the feed's own; it is
@@ -36,7 +36,7 @@ class LiveFeed {
 public:
     explicit LiveFeed(std::size_t keptLines = 10000, LiveOptions options = {});
 
-    // Numbers the update's new lines and rebuilds the snapshot from its protocol.
+    // Numbers the update's new lines and rebuilds the snapshot from its reading.
     // Returns the lines just numbered.
     std::vector<NumberedLine> apply(const LiveUpdate& update);
 

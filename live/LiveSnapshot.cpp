@@ -52,10 +52,9 @@ std::vector<CategoryRuns> sortIntoCategories(const std::vector<ProtocolRun>& run
 
 } // namespace
 
-LiveSnapshot BuildLiveSnapshot(const LiveClock& clock, const QStringList& protocolLines,
+LiveSnapshot BuildLiveSnapshot(const LiveClock& clock, const ParsedProtocol& protocol,
                                const LiveOptions& options) {
-    const ProtocolReading reading = ReadProtocolRuns(protocolLines);
-    const std::vector<ProtocolRun>& runs = reading.runs;
+    const std::vector<ProtocolRun>& runs = protocol.reading.runs;
 
     LiveSnapshot snapshot;
     snapshot.clock = clock;

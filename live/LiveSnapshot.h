@@ -1,6 +1,6 @@
 #pragma once
 
-#include "protocol/format/ProtocolRuns.h"
+#include "protocol/format/ParsedProtocol.h"
 
 #include <QString>
 #include <cstdint>
@@ -85,10 +85,10 @@ struct LiveOptions {
     CategoryOfRun categoryOf{};
 };
 
-// Reads the protocol's lines and ranks its finished runs, each category on its own
+// Ranks the finished runs of a reading of the protocol, each category on its own
 // (categories in the order their first run appears). Runs without a stop line are not
 // results: the one still going is the run on course, the others are left out.
-LiveSnapshot BuildLiveSnapshot(const LiveClock& clock, const QStringList& protocolLines,
+LiveSnapshot BuildLiveSnapshot(const LiveClock& clock, const ParsedProtocol& protocol,
                                const LiveOptions& options = {});
 
 // A time as the page shows it: "1.05,43", "59,9", "0,94".

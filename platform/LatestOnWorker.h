@@ -60,6 +60,14 @@ public:
         take();
     }
 
+    // Waits, job after job, until the result of the newest state is delivered: a change
+    // during the job waited for makes one more; for tests and benchmarks.
+    void waitUntilCurrent() {
+        do
+            waitUntilDone();
+        while (scheduled_);
+    }
+
 private:
     void start() {
         if (!active_ || !changed_ || watcher_.isRunning())

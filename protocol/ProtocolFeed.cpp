@@ -24,7 +24,7 @@ void ProtocolFeed::tellLineWritten(const QString& line) {
 }
 
 void ProtocolFeed::waitUntilParsed() {
-    reading_.waitUntilDone();
+    reading_.waitUntilCurrent();
 }
 
 // Nobody reads the protocol while no window shows what it says: a long day's protocol

@@ -23,8 +23,9 @@ public:
     void tellLineWritten(const QString& line);
     // The newest reading delivered; an empty one before the first.
     ParsedProtocolPtr latest() const { return latest_; }
-    // Reads a burst that waits, waits for the reading under way and delivers it; for
-    // tests and benchmarks, which must not wait on the event loop.
+    // Reads a burst that waits, waits for the reading under way and delivers it, until
+    // the reading of the pane as it stands is delivered; for tests and benchmarks, which
+    // must not wait on the event loop. Nothing while no reader takes the readings.
     void waitUntilParsed();
 
 signals:

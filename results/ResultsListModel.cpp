@@ -1,7 +1,6 @@
 #include "results/ResultsListModel.h"
 
 #include <QFont>
-#include <QTimer>
 #include <QtConcurrentRun>
 #include <utility>
 
@@ -20,41 +19,35 @@ QFont unfinishedRunFont() {
 
 } // namespace
 
-ResultsListModel::ResultsListModel(SnapshotSource protocol, TimeFormatter format, QObject* parent)
-    : QAbstractTableModel(parent), protocol_(std::move(protocol)), format_(std::move(format)),
-      pendingRead_(new QTimer(this)), reading_(new QFutureWatcher<Reading>(this)) {
-    pendingRead_->setSingleShot(true);
-    pendingRead_->setInterval(0);
-    connect(pendingRead_, &QTimer::timeout, this, &ResultsListModel::reread);
+ResultsListModel::ResultsListModel(TimeFormatter format, QObject* parent)
+    : QAbstractTableModel(parent), format_(std::move(format)),
+      reading_(new QFutureWatcher<Reading>(this)) {
     connect(reading_, &QFutureWatcherBase::finished, this, &ResultsListModel::takeReading);
     rebuild();
 }
 
-void ResultsListModel::protocolChanged() {
+// The feed tells a burst of changes once: each reading is ranked as it comes.
+void ResultsListModel::protocolParsed(const ParsedProtocolPtr& protocol) {
+    protocol_ = protocol;
     stale_ = true;
     if (following_)
-        pendingRead_->start();
+        reread();
 }
 
 void ResultsListModel::setFollowing(bool following) {
     following_ = following;
-    if (!following_)
-        pendingRead_->stop();
-    else if (stale_)
+    if (following_ && stale_)
         reread();
 }
 
 void ResultsListModel::reread() {
-    pendingRead_->stop();
     if (readingUnderway_)
         return; // its end starts the next one
     stale_ = false;
     readingUnderway_ = true;
     reading_->setFuture(
-        QtConcurrent::run([snapshot = protocol_(), ranking = ranking_, format = format_] {
-            Reading reading{ReadProtocolRuns(LinesOfSnapshot(snapshot)).runs, ranking, {}};
-            reading.table = rank(reading.runs, ranking, format);
-            return reading;
+        QtConcurrent::run([protocol = protocol_, ranking = ranking_, format = format_] {
+            return Reading{protocol, ranking, rank(protocol->reading.runs, ranking, format)};
         }));
 }
 
@@ -64,11 +57,12 @@ void ResultsListModel::takeReading() {
         return;
     readingUnderway_ = false;
     Reading reading = reading_->future().takeResult();
-    runs_ = std::move(reading.runs);
+    shown_ = std::move(reading.protocol);
     if (reading.ranking == ranking_)
         replaceTable(std::move(reading.table));
     else
-        rebuild(); // the order or the split limit changed during the reading
+        rebuild(); // the order or the split limit changed during the ranking
+    emit ranked();
     if (stale_ && following_)
         reread();
 }
@@ -101,9 +95,9 @@ ResultsTable ResultsListModel::rank(const std::vector<ProtocolRun>& runs, const 
                              ranking.splitLimit, format);
 }
 
-// Ranks the runs read last, without reading: a user's choice is answered at once.
+// Ranks the runs shown again, without a new reading: a user's choice is answered at once.
 void ResultsListModel::rebuild() {
-    replaceTable(rank(runs_, ranking_, format_));
+    replaceTable(rank(shown_->reading.runs, ranking_, format_));
 }
 
 void ResultsListModel::replaceTable(ResultsTable table) {

@@ -1,43 +1,31 @@
 #pragma once
 
-#include "protocol/format/ProtocolRuns.h"
-#include "protocol/format/ProtocolSnapshot.h"
+#include "protocol/format/ParsedProtocol.h"
 #include "results/ResultsList.h"
 
 #include <QAbstractTableModel>
 #include <QFutureWatcher>
-#include <QStringList>
-#include <functional>
 #include <vector>
 
-class QTimer;
-
-// The results list of the protocol for a table view. It reads the protocol again when
-// told that it changed, ranks the runs by their times as timed and keeps the order the
-// user chose (by any column, either way); changing the order or the split limit ranks
-// again without reading.
+// The results list of the protocol for a table view. It ranks the runs of each reading
+// of the protocol it is given by their times as timed and keeps the order the user chose
+// (by any column, either way); changing the order or the split limit ranks again
+// without a new reading.
 //
-// Reading and ranking a 50 000-line protocol takes a tenth of a second, which the GUI
-// thread must not spend between two run commands: it takes a snapshot of the protocol's
-// text, and a worker thread splits it into lines, reads and ranks them; the table is
-// shown when that is done. A change is read on the next pass of the event loop (the two
-// or three lines of a run command cost one reading), one reading at a time (changes
-// during a reading are read when it ends), and only while the list is followed, that
-// is, while a window shows it.
+// Ranking and writing the rows of a long day's protocol is more than the GUI thread may
+// spend between two run commands: a worker thread ranks the reading, and the table is
+// shown when that is done. One ranking at a time (a reading that comes meanwhile is
+// ranked when it ends), and only while the list is followed, that is, while a window
+// shows it.
 class ResultsListModel final : public QAbstractTableModel {
     Q_OBJECT
 public:
-    // The protocol pane's text as it stands; taken on the GUI thread.
-    using SnapshotSource = std::function<ProtocolSnapshot()>;
-
     // `format` runs on the worker thread as well.
-    ResultsListModel(SnapshotSource protocol, TimeFormatter format, QObject* parent = nullptr);
+    explicit ResultsListModel(TimeFormatter format, QObject* parent = nullptr);
 
-    // Connected to the protocol's change notice.
-    void protocolChanged();
-    // When the list starts being followed, a protocol that changed meanwhile is read at once.
+    // When the list starts being followed, a reading that came meanwhile is ranked at once.
     void setFollowing(bool following);
-    // Waits for the reading under way, if any, and shows its result; for tests and
+    // Waits for the ranking under way, if any, and shows its result; for tests and
     // benchmarks, which must not wait on the event loop.
     void waitUntilRead();
 
@@ -61,8 +49,14 @@ public:
     // A click on a column's heading: orders the list by that column.
     void sort(int column, Qt::SortOrder direction = Qt::AscendingOrder) override;
 
+public slots:
+    // The protocol as the feed read it after a burst of changes.
+    void protocolParsed(const ParsedProtocolPtr& protocol);
+
 signals:
     void orderChanged(const ResultsOrder& order);
+    // A ranking done on the worker is shown.
+    void ranked();
 
 private:
     // How the runs are ranked and written.
@@ -71,31 +65,31 @@ private:
         ResultsOrder order = ResultsOrder::ByTime;
         friend bool operator==(const Ranking&, const Ranking&) = default;
     };
-    // A reading's result: the runs, and the table as ranked when the reading started.
+    // A ranking's result: the reading ranked, and the table as ranked when it started.
     struct Reading {
-        std::vector<ProtocolRun> runs;
+        ParsedProtocolPtr protocol;
         Ranking ranking;
         ResultsTable table;
     };
 
     static ResultsTable rank(const std::vector<ProtocolRun>& runs, const Ranking& ranking,
                              const TimeFormatter& format);
-    // Starts reading the protocol now.
+    // Starts ranking the newest reading now.
     void reread();
     void rebuild();
     void replaceTable(ResultsTable table);
     // Shows a finished reading and starts the next one if the protocol changed meanwhile.
     void takeReading();
 
-    SnapshotSource protocol_;
     TimeFormatter format_;
-    QTimer* const pendingRead_;
     QFutureWatcher<Reading>* const reading_;
     bool readingUnderway_ = false;
     bool following_ = false;
-    // The protocol changed since the last reading started.
+    // A reading came since the last ranking started.
     bool stale_ = true;
+    // The newest reading, and the one whose runs the table shows.
+    ParsedProtocolPtr protocol_ = EmptyParsedProtocol();
+    ParsedProtocolPtr shown_ = EmptyParsedProtocol();
     Ranking ranking_;
-    std::vector<ProtocolRun> runs_;
     ResultsTable table_;
 };

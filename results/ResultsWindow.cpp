@@ -51,10 +51,10 @@ QFileDialog* makeSaveDialog(QWidget* window, const QString& folder, const QStrin
 
 } // namespace
 
-ResultsWindow::ResultsWindow(ResultsListModel::SnapshotSource protocol, const WallClock& wallClock,
-                             const QString& documentsFolder, ResultsOutput output)
+ResultsWindow::ResultsWindow(const WallClock& wallClock, const QString& documentsFolder,
+                             ResultsOutput output)
     : wallClock_(wallClock), output_(std::move(output)),
-      model_(new ResultsListModel(std::move(protocol), displayTime, this)),
+      model_(new ResultsListModel(displayTime, this)),
       pdfDialog_(makeSaveDialog(this, documentsFolder, QStringLiteral("Als PDF speichern"),
                                 {QStringLiteral("PDF-Datei (*.pdf)")}, QStringLiteral("pdf"))),
       csvDialog_(makeSaveDialog(this, documentsFolder, QStringLiteral("Als CSV speichern"),

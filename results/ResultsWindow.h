@@ -47,8 +47,8 @@ class ResultsWindow final : public QWidget {
     Q_OBJECT
 public:
     // The file dialogs start in `documentsFolder`.
-    ResultsWindow(ResultsListModel::SnapshotSource protocol, const WallClock& wallClock,
-                  const QString& documentsFolder, ResultsOutput output = {});
+    ResultsWindow(const WallClock& wallClock, const QString& documentsFolder,
+                  ResultsOutput output = {});
 
     ResultsListModel& model() { return *model_; }
     const ResultsWindowControls& ui() const { return ui_; }

@@ -22,7 +22,8 @@ void addLines(benchmark::State& state, bool publish) {
     QPlainTextEdit memo;
     ProtocolPane pane(memo);
     ProtocolBackup backup(pane, QString());
-    PaneRunProtocol protocol(pane, backup);
+    ProtocolFeed feed(pane);
+    PaneRunProtocol protocol(pane, backup, feed);
     QTemporaryDir outbox;
     std::unique_ptr<BrokerPublication> publication;
     if (publish) {
@@ -36,8 +37,8 @@ void addLines(benchmark::State& state, bool publish) {
                 },
             .secrets = nullptr,
             .statusChanged = {}});
-        protocol.setLineListener(
-            [&publication](const QString& text) { publication->publishLine(text); });
+        QObject::connect(&feed, &ProtocolFeed::lineWritten,
+                         [&publication](const QString& text) { publication->publishLine(text); });
     }
     int inPane = 0;
     for (auto _ : state) {

@@ -3,8 +3,8 @@
 // importing the start list (CSV, and .xlsx as openpyxl writes it), ranking the race from the
 // protocol, and the GUI thread's share of a new protocol line while the race results window shows
 // the race and while the Anzeigetafel shows the places in the categories.
+#include "protocol/format/ParsedProtocol.h"
 #include "protocol/format/ProtocolLines.h"
-#include "protocol/format/ProtocolRuns.h"
 #include "protocol/format/TimeText.h"
 #include "race/import/StartListImport.h"
 #include "race/import/XlsxTable.h"
@@ -111,9 +111,9 @@ void BM_ImportStartListXlsx(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportStartListXlsx)->Unit(benchmark::kMillisecond);
 
-// What a worker does on every change: read the protocol, rank, build the texts.
+// What a worker does on every new reading of the protocol: rank, build the texts.
 void BM_RankRaceFromProtocol(benchmark::State& state) {
-    const auto job = RaceRankingJob(race, startList(), SnapshotOfLines(protocol()));
+    const auto job = RaceRankingJob(race, startList(), ParseProtocol(SnapshotOfLines(protocol())));
     for (auto _ : state)
         benchmark::DoNotOptimize(BuildRaceResultsSheet(job()));
 }
@@ -121,17 +121,18 @@ BENCHMARK(BM_RankRaceFromProtocol)->Unit(benchmark::kMillisecond);
 
 // The GUI thread's share of a new protocol line with the results shown: taking what the
 // ranking needs, then taking the ranked results into the window, which tells the rows
-// that changed, and painting it. The worker's reading and ranking in between is not
-// counted: the pool is waited for before the GUI thread takes the result.
+// that changed, and painting it. The feed's reading and the worker's ranking in between
+// are not counted: the pool is waited for before the GUI thread takes the result.
 void BM_GuiThreadPerProtocolLine(benchmark::State& state) {
     const std::vector<Participant> list = startList();
     ProtocolSnapshot snapshot = SnapshotOfLines(protocol());
+    ParsedProtocolPtr reading = ParseProtocol(snapshot);
     qint64 guiNanoseconds = 0;
     RaceResultsWindow window(
         [&] {
             QElapsedTimer timer;
             timer.start();
-            auto job = RaceRankingJob(race, list, snapshot);
+            auto job = RaceRankingJob(race, list, reading);
             guiNanoseconds += timer.nsecsElapsed();
             return job;
         },
@@ -153,6 +154,7 @@ void BM_GuiThreadPerProtocolLine(benchmark::State& state) {
                   ProtocolLines::StartLine(mark, ProtocolLines::TimeOfDay(QTime(11, 0))),
                   ProtocolLines::StopLine(mark, TimeToText(time -= 10, 2)), QString()}))
             snapshot.push_back(std::move(piece));
+        reading = ParseProtocol(snapshot);
         window.protocolChanged();
         QCoreApplication::processEvents(); // takes the job, the worker starts
         QThreadPool::globalInstance()->waitForDone();
@@ -175,16 +177,17 @@ BENCHMARK(BM_GuiThreadPerProtocolLine)->UseManualTime()->Unit(benchmark::kMillis
 void BM_GuiThreadBoardPlacesPerLine(benchmark::State& state) {
     const std::vector<Participant> list = startList();
     ProtocolSnapshot snapshot = SnapshotOfLines(protocol());
+    ParsedProtocolPtr reading = ParseProtocol(snapshot);
     qint64 guiNanoseconds = 0;
     RaceStandings standings([&] {
         QElapsedTimer timer;
         timer.start();
-        auto job = CategoryPlacesJob(race, list, snapshot);
+        auto job = CategoryPlacesJob(race, list, reading);
         guiNanoseconds += timer.nsecsElapsed();
         return job;
     });
     QString place;
-    ProtocolRun finisher = ReadProtocolRuns(LinesOfSnapshot(snapshot)).runs.back();
+    const ProtocolRun finisher = reading->reading.runs.back();
     QObject::connect(&standings, &RaceStandings::placesChanged,
                      [&] { place = standings.placeOf()(finisher); });
     standings.setFollowing(true);
@@ -195,6 +198,7 @@ void BM_GuiThreadBoardPlacesPerLine(benchmark::State& state) {
     for (auto _ : state) {
         guiNanoseconds = 0;
         snapshot.push_back(QStringLiteral("Bemerkung") + QChar::ParagraphSeparator);
+        reading = ParseProtocol(snapshot);
         standings.protocolChanged();
         QCoreApplication::processEvents(); // takes the job, the worker starts
         QThreadPool::globalInstance()->waitForDone();

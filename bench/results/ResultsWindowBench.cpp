@@ -4,6 +4,7 @@
 // main window without the list, for comparison.
 #include "app/TFormMain.h"
 #include "features/results/ResultsFeature.h"
+#include "protocol/ProtocolFeed.h"
 #include "protocol/ProtocolPane.h"
 #include "results/ResultsWindow.h"
 #include "support/FakePlatform.h"
@@ -44,8 +45,10 @@ void BM_ProtocolLineWithResultsShown(benchmark::State& state) {
         window.protocol().AddProtocolLine(QStringLiteral("A  Split :       30,00   1.    0,00"));
         QCoreApplication::processEvents();
         state.PauseTiming();
-        if (listShown)
+        if (listShown) {
+            window.feed().waitUntilParsed();
             window.feature<ResultsFeature>()->resultsWindow()->model().waitUntilRead();
+        }
         state.ResumeTiming();
     }
     if (listShown)
@@ -58,7 +61,7 @@ BENCHMARK(BM_ProtocolLineWithResultsShown)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// From the line to the list that shows it: the reading, wherever it runs.
+// From the line to the list that shows it: the reading and the ranking, wherever they run.
 void BM_ResultsListUpToDate(benchmark::State& state) {
     FakePlatform fake;
     TFormMain window(fake.platform());
@@ -69,6 +72,7 @@ void BM_ResultsListUpToDate(benchmark::State& state) {
     for (auto _ : state) {
         window.protocol().AddProtocolLine(QStringLiteral("A  Split :       30,00   1.    0,00"));
         QCoreApplication::processEvents();
+        window.feed().waitUntilParsed();
         model.waitUntilRead();
     }
 }

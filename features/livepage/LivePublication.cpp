@@ -26,7 +26,7 @@ void LivePublication::followFeed() {
     if (std::exchange(followingFeed_, true))
         return;
     connect(&feed_, &ProtocolFeed::lineWritten, this, &LivePublication::lineWritten);
-    connect(&feed_, &ProtocolFeed::parsed, this, &LivePublication::changed);
+    connect(&feed_, &ProtocolFeed::parsed, this, &LivePublication::protocolParsed);
 }
 
 LivePublication::~LivePublication() = default;
@@ -63,11 +63,16 @@ void LivePublication::lineWritten(const QString& line) {
     if (!server_)
         return;
     pendingLines_.append(line);
+    readingDue_ = true;
+}
+
+void LivePublication::protocolParsed() {
+    readingDue_ = false;
     changed();
 }
 
 void LivePublication::changed() {
-    if (!server_ || scheduled_)
+    if (!server_ || scheduled_ || readingDue_)
         return;
     scheduled_ = true;
     QTimer::singleShot(0, this, [this] { publish(); });

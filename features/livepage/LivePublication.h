@@ -56,7 +56,9 @@ public:
     QWidget* showAddress(QWidget* parent);
 
 private:
+    // A line the run wrote, in order; it goes out with the reading that holds it.
     void lineWritten(const QString& line);
+    void protocolParsed();
     void followFeed();
     void publish();
 
@@ -73,4 +75,7 @@ private:
     CategoryOfRun categoryOf_;
     bool scheduled_ = false;
     bool followingFeed_ = false;
+    // Lines were written that the newest reading does not hold yet: the spectators get
+    // them with the reading that does, so the results never lag behind the lines.
+    bool readingDue_ = false;
 };

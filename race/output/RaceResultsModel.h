@@ -1,17 +1,18 @@
 #pragma once
 
-#include "race/output/RaceResultsSheet.h"
 #include "platform/LatestOnWorker.h"
+#include "race/output/RaceResultsSheet.h"
 
 #include <QAbstractItemModel>
 #include <functional>
 
 // The race results for a tree view: a category per top row, its participants below.
 //
-// Ranking a race reads the whole protocol; the GUI thread only takes what the ranking
-// needs (the protocol's snapshot, the start list), a worker of Qt's pool ranks it and
-// builds the texts, and the model swaps the finished sheet in. Changes are ranked once
-// per burst, one ranking at a time, and only while the results are followed (shown).
+// Ranking a race goes through every run of the protocol; the GUI thread only takes what
+// the ranking needs (the newest reading of the protocol, the start list), a worker of
+// Qt's pool ranks it and builds the texts, and the model swaps the finished sheet in.
+// Changes are ranked once per burst, one ranking at a time, and only while the results
+// are followed (shown).
 // A ranking with the same categories and as many rows in each is told as the rows that
 // changed; any other is a reset.
 class RaceResultsModel final : public QAbstractItemModel {

@@ -37,10 +37,9 @@ QString CategoryPlaces::of(const ProtocolRun& run) const {
 }
 
 std::function<CategoryPlaces()> CategoryPlacesJob(Race race, std::vector<Participant> startList,
-                                                  ProtocolSnapshot protocol) {
+                                                  ParsedProtocolPtr protocol) {
     return
         [race = std::move(race), startList = std::move(startList), protocol = std::move(protocol)] {
-            const ProtocolReading reading = ReadProtocolRuns(LinesOfSnapshot(protocol));
-            return CategoryPlaces(race, startList, RaceRunsOfProtocol(reading));
+            return CategoryPlaces(race, startList, RaceRunsOfProtocol(protocol->reading));
         };
 }

@@ -1,13 +1,11 @@
 #include "race/ranking/RaceRankingOfProtocol.h"
 
-#include "protocol/format/ProtocolRuns.h"
 #include "race/RaceRuns.h"
 
 std::function<RaceRanking()> RaceRankingJob(Race race, std::vector<Participant> startList,
-                                            ProtocolSnapshot protocol) {
+                                            ParsedProtocolPtr protocol) {
     return
         [race = std::move(race), startList = std::move(startList), protocol = std::move(protocol)] {
-            const ProtocolReading reading = ReadProtocolRuns(LinesOfSnapshot(protocol));
-            return RankRace(race, startList, RaceRunsOfProtocol(reading));
+            return RankRace(race, startList, RaceRunsOfProtocol(protocol->reading));
         };
 }

@@ -10,6 +10,7 @@
 #include "controls/TDigit.h"
 #include "display/ScoreboardWindow.h"
 #include "features/scoreboard/ScoreboardFeature.h"
+#include "protocol/ProtocolFeed.h"
 #include "protocol/format/ProtocolRuns.h"
 #include "support/ModalDialogDriver.h"
 #include "timing/RunController.h"
@@ -177,12 +178,14 @@ TEST_F(ScoreboardTest, NamesTheRunOnCourseAndTheLastFinisherWithItsRank) {
         ui.seStartN->setValue(number);
         ui.editStartN->setText(name);
         QTest::keyClick(w.window.get(), Qt::Key_S, Qt::AltModifier);
+        w.window->feed().waitUntilParsed();
         EXPECT_EQ(board().model().onCourseText(),
                   QStringLiteral("Auf der Strecke: %1 %2").arg(number).arg(name));
         w.fake.ticks.value += milliseconds;
         QTest::keyClick(w.window.get(), Qt::Key_P, Qt::AltModifier);
         EXPECT_EQ(board().model().onCourseText(), QString());
         QTest::keyClick(w.window.get(), Qt::Key_Delete);
+        w.window->feed().waitUntilParsed();
     };
     EXPECT_EQ(board().model().finisherText(), QString());
     timeRun(3, QStringLiteral("Bert"), 50'000);
@@ -202,7 +205,7 @@ TEST_F(ScoreboardTest, NamesTheRunOnCourseAndTheLastFinisherWithItsRank) {
 
     // A protocol cleared by hand leaves nobody to name.
     w.window->ui().Memo1->clear();
-    QCoreApplication::processEvents();
+    w.window->feed().waitUntilParsed();
     EXPECT_EQ(board().model().finisherText(), QString());
 }
 

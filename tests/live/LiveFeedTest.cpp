@@ -9,7 +9,7 @@ namespace {
 LiveUpdate updateOf(const QStringList& protocol, const QStringList& newLines,
                     LiveRunState state = LiveRunState::Ready) {
     return LiveUpdate{
-        .clock = {.state = state}, .protocol = SnapshotOfLines(protocol), .newLines = newLines};
+        .clock = {.state = state}, .protocol = ParsedLiveProtocol(protocol), .newLines = newLines};
 }
 
 TEST(LiveFeedTest, NumbersLinesFromOneInTheOrderTheyCame) {
@@ -53,8 +53,8 @@ TEST(LiveFeedTest, SnapshotFollowsTheProtocolAndClockOfTheLastUpdate) {
     ASSERT_EQ(feed.snapshot().categories.size(), 1U);
     const QStringList protocol = LiveProtocolOf({{7, "Cara", "1.05,43"}, {9, "Dora", ""}});
     feed.apply(updateOf(protocol, {}, LiveRunState::Running));
-    EXPECT_EQ(feed.snapshot(),
-              BuildLiveSnapshot(LiveClock{.state = LiveRunState::Running}, protocol));
+    EXPECT_EQ(feed.snapshot(), BuildLiveSnapshot(LiveClock{.state = LiveRunState::Running},
+                                                 *ParsedLiveProtocol(protocol)));
 }
 
 // The race's categories come with each update and go with the update that has none.

@@ -21,8 +21,8 @@ TEST(LiveJsonTest, SnapshotCarriesClockRunOnCourseFinishersAndResults) {
         LiveProtocolOf({{7, "Cara", "1.05,43"}, {2, "Bert", "59,99"}, {9, "Dora", ""}});
     const LiveClock clock{
         .state = LiveRunState::Running, .runTime = 2000, .tick = 1000, .fractionDigits = 1};
-    const QJsonObject message =
-        parsed(LiveSnapshotMessage(BuildLiveSnapshot(clock, protocol), 41, 1250));
+    const QJsonObject message = parsed(
+        LiveSnapshotMessage(BuildLiveSnapshot(clock, *ParsedLiveProtocol(protocol)), 41, 1250));
 
     EXPECT_EQ(message["type"].toString(), "snapshot");
     EXPECT_EQ(message["seq"].toInteger(), 41);

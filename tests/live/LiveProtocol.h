@@ -1,5 +1,7 @@
 #pragma once
 
+#include "protocol/format/ParsedProtocol.h"
+
 #include <QString>
 #include <QStringList>
 #include <tuple>
@@ -15,4 +17,9 @@ inline QStringList LiveProtocolOf(const std::vector<std::tuple<int, QString, QSt
             lines << QStringLiteral("H  Stopp :%1").arg(stop, 12) << QString();
     }
     return lines;
+}
+
+// The reading of such a protocol, as the protocol's feed hands it on.
+inline ParsedProtocolPtr ParsedLiveProtocol(const QStringList& lines) {
+    return ParseProtocol(SnapshotOfLines(lines));
 }

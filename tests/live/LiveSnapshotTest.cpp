@@ -45,7 +45,7 @@ void expectRows(const LiveCategory& category, const std::vector<Row>& expected) 
 // Ranks as the results list does; the time behind the first keeps each run's digits;
 // the run still going is on course, not a result.
 TEST(LiveSnapshotTest, ResultsRankFinishedRunsWithTheirTimeBehindTheFirst) {
-    const LiveSnapshot snapshot = BuildLiveSnapshot(running, race);
+    const LiveSnapshot snapshot = BuildLiveSnapshot(running, *ParsedLiveProtocol(race));
     ASSERT_EQ(snapshot.categories.size(), 1U);
     EXPECT_EQ(snapshot.categories[0].name, QString());
     expectRows(snapshot.categories[0], {{1, 2, "59,99", ""},
@@ -60,7 +60,7 @@ TEST(LiveSnapshotTest, ResultsRankFinishedRunsWithTheirTimeBehindTheFirst) {
 TEST(LiveSnapshotTest, LastFinishersAreNewestFirstWithTheirRank) {
     LiveOptions three;
     three.lastFinishers = 3;
-    const LiveSnapshot snapshot = BuildLiveSnapshot(running, race, three);
+    const LiveSnapshot snapshot = BuildLiveSnapshot(running, *ParsedLiveProtocol(race), three);
     const std::vector<LiveFinisher> expected{
         {.entrant = {.number = 3, .name = "Gert"}, .time = "2.01", .rank = 5},
         {.entrant = {.number = 1, .name = "Anna"}, .time = "1.07,4", .rank = 4},
@@ -84,13 +84,14 @@ TEST(LiveSnapshotTest, RunOnCourseFollowsTheClock) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.state));
-        const LiveSnapshot snapshot = BuildLiveSnapshot(LiveClock{.state = c.state}, c.protocol);
+        const LiveSnapshot snapshot =
+            BuildLiveSnapshot(LiveClock{.state = c.state}, *ParsedLiveProtocol(c.protocol));
         EXPECT_EQ(snapshot.onCourse, c.onCourse);
     }
 }
 
 TEST(LiveSnapshotTest, AnEmptyProtocolHasOneEmptyCategory) {
-    const LiveSnapshot snapshot = BuildLiveSnapshot(LiveClock{}, {});
+    const LiveSnapshot snapshot = BuildLiveSnapshot(LiveClock{}, *EmptyParsedProtocol());
     ASSERT_EQ(snapshot.categories.size(), 1U);
     EXPECT_TRUE(snapshot.categories[0].results.empty());
     EXPECT_TRUE(snapshot.lastFinishers.empty());
@@ -103,7 +104,7 @@ TEST(LiveSnapshotTest, CategoriesAreRankedEachOnItsOwn) {
     options.categoryOf = [](const ProtocolRun& run) {
         return run.number.value_or(0) % 2 == 1 ? QStringLiteral("Damen") : QStringLiteral("Herren");
     };
-    const LiveSnapshot snapshot = BuildLiveSnapshot(running, race, options);
+    const LiveSnapshot snapshot = BuildLiveSnapshot(running, *ParsedLiveProtocol(race), options);
     ASSERT_EQ(snapshot.categories.size(), 2U);
     EXPECT_EQ(snapshot.categories[0].name, "Damen");
     expectRows(snapshot.categories[0], {{1, 5, "1.05,43", ""},

@@ -5,6 +5,7 @@
 #include "controls/TBitBtnWithColor.h"
 #include "controls/print/PreviewAndPrint.h"
 #include "features/results/ResultsFeature.h"
+#include "protocol/ProtocolFeed.h"
 #include "protocol/ProtocolWindow.h"
 #include "settings/TCfgDialog.h"
 #include "support/ComboPick.h"
@@ -36,10 +37,10 @@ const QStringList threeRuns = {
 
 class ResultsFromMainWindow : public ProtocolWindow {
 protected:
-    // The list once it has read what the protocol holds now.
+    // The list once it has ranked what the protocol holds now.
     const ResultsListModel& listRead() {
         ResultsListModel& model = window->feature<ResultsFeature>()->resultsWindow()->model();
-        QCoreApplication::processEvents();
+        window->feed().waitUntilParsed();
         model.waitUntilRead();
         return model;
     }
@@ -143,7 +144,7 @@ TEST_F(ResultsFromMainWindow, EveryRunKeepsTheDigitsItWasTimedWith) {
               QStringList(
                   {"H  Stopp :     1.05,43", "H  Stopp :     1.05,47", "H  Stopp :      1.06,0"}));
 
-    ui.Ergebnisliste1->trigger();
+    window->feature<ResultsFeature>()->showAction()->trigger();
     const ResultsListModel& model = listRead();
     EXPECT_EQ(column(model, ResultsTable::rankColumn), QStringList({"1.", "2.", "3."}));
     EXPECT_EQ(column(model, ResultsTable::nameColumn), QStringList({"Anna", "Bert", "Cara"}));
@@ -227,7 +228,10 @@ TEST_F(ResultsFromMainWindow, RunKeysWorkInTheListAndNoneOfItsButtonsTakesThem) 
 // The window on its own, with the printout and the files recorded instead of written.
 class ResultsOutputs : public ::testing::Test {
 protected:
-    ResultsOutputs() { SetPrintPreview(&PreviewAndPrint); }
+    ResultsOutputs() {
+        SetPrintPreview(&PreviewAndPrint);
+        results.model().protocolParsed(ParseProtocol(SnapshotOfLines(threeRuns)));
+    }
 
     struct Written {
         QString path;
@@ -282,8 +286,7 @@ protected:
     std::vector<Written> written;
     std::optional<QString> failure;
     QString offeredFolder, offeredName;
-    ResultsWindow results{[] { return SnapshotOfLines(threeRuns); }, fake.wallClock,
-                          fake.location.documentsFolder(), recorder()};
+    ResultsWindow results{fake.wallClock, fake.location.documentsFolder(), recorder()};
 };
 
 TEST_F(ResultsOutputs, PdfAndCsvGoToTheChosenFilesWithHeadingAndStyle) {

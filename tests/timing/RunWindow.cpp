@@ -69,7 +69,8 @@ RunWindow::RunWindow() {
 
     protocol = std::make_unique<ProtocolPane>(*Memo1);
     backup = std::make_unique<ProtocolBackup>(*protocol, platform.location.directory.path() + u'/');
-    runProtocol = std::make_unique<PaneRunProtocol>(*protocol, *backup);
+    feed = std::make_unique<ProtocolFeed>(*protocol);
+    runProtocol = std::make_unique<PaneRunProtocol>(*protocol, *backup, *feed);
     settingsKey = std::make_unique<SettingsKeyWriter>(platform.registry, keyPath);
     protocolCommands = std::make_unique<ProtocolCommandState>(*protocol, makeProtocolCommands());
     const RunControls controls{.bSTART = bSTART,

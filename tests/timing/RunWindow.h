@@ -67,6 +67,7 @@ public:
 
     std::unique_ptr<ProtocolPane> protocol;
     std::unique_ptr<ProtocolBackup> backup;
+    std::unique_ptr<ProtocolFeed> feed;
     std::unique_ptr<PaneRunProtocol> runProtocol;
     // After the backup: it waits for it, so it ends first.
     std::unique_ptr<SettingsKeyWriter> settingsKey;

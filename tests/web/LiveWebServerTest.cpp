@@ -34,7 +34,7 @@ protected:
     void publish(const QStringList& protocol, const QStringList& newLines,
                  LiveRunState state = LiveRunState::Stopped) {
         server_->publish(LiveUpdate{.clock = {.state = state, .runTime = 1234, .tick = 0},
-                                    .protocol = SnapshotOfLines(protocol),
+                                    .protocol = ParsedLiveProtocol(protocol),
                                     .newLines = newLines});
     }
 
