@@ -22,6 +22,7 @@
 #include "platform/ApplicationLocation.h"
 #include "platform/Errors.h"
 #include "platform/HelpViewer.h"
+#include "platform/Registry.h"
 #include "platform/WallClock.h"
 #include "protocol/ProtocolBackup.h"
 #include "protocol/ProtocolCommandState.h"

@@ -1,6 +1,7 @@
 // The main window and its features: each feature's items where the operator finds them,
 // with their keys, and the settings told to every feature through the one notice.
 #include "app/TFormMain.h"
+#include "comms/DeadTimeLock.h"
 #include "features/broker/BrokerFeature.h"
 #include "features/exports/ExportsFeature.h"
 #include "features/livepage/LivePageFeature.h"
@@ -8,6 +9,7 @@
 #include "features/results/ResultsFeature.h"
 #include "features/scoreboard/ScoreboardFeature.h"
 #include "features/tones/TonesFeature.h"
+#include "protocol/ProtocolFeed.h"
 #include "results/ResultsListModel.h"
 #include "results/ResultsWindow.h"
 #include "support/FakePlatform.h"

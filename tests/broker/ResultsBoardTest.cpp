@@ -10,9 +10,9 @@
 #include "display/ScoreboardWindow.h"
 #include "features/race/RaceCommands.h"
 #include "features/race/RaceFeature.h"
-#include "features/scoreboard/ScoreboardFeature.h"
 #include "live/LiveJson.h"
 #include "live/LiveSnapshot.h"
+#include "protocol/format/ParsedProtocol.h"
 #include "protocol/ProtocolPane.h"
 #include "race/RaceFile.h"
 #include "support/FakePlatform.h"
@@ -44,7 +44,7 @@ QStringList tableRows(const QAbstractItemModel& model) {
 // The timing PC's own results, in the board's columns.
 QStringList expectedRows(const QStringList& protocol) {
     QStringList rows;
-    const LiveSnapshot snapshot = BuildLiveSnapshot(LiveClock{}, protocol);
+    const LiveSnapshot snapshot = BuildLiveSnapshot(LiveClock{}, *ParseProtocol(SnapshotOfLines(protocol)));
     for (const LiveCategory& category : snapshot.categories) {
         for (const LiveResult& result : category.results)
             rows.append(QStringList{category.name, QString::number(result.rank) + u'.',
@@ -122,8 +122,8 @@ TEST_F(ResultsBoardTest, ShowsTheSameResultsAndProtocolAsTheTimingPcAndGivesNoCo
 
     // Its audience display names the last finisher; the board has nothing to press.
     QTest::keyClick(&board, Qt::Key_T, Qt::ControlModifier);
-    ASSERT_NE(board.feature<ScoreboardFeature>()->scoreboard(), nullptr);
-    EXPECT_TRUE(board.feature<ScoreboardFeature>()->scoreboard()->isVisible());
+    ASSERT_NE(board.scoreboard(), nullptr);
+    EXPECT_TRUE(board.scoreboard()->isVisible());
     EXPECT_TRUE(board.scoreboardModel().finisherText().contains(u"Cleo Lang"))
         << board.scoreboardModel().finisherText().toStdString();
     EXPECT_TRUE(board.findChildren<QPushButton*>().isEmpty());
