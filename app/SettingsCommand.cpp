@@ -1,10 +1,10 @@
 #include "app/SettingsCommand.h"
 
 #include "app/KronaltApplication.h"
-#include "comms/DeadTimeLock.h"
 #include "comms/LightBarrier.h"
 #include "comms/TComPort.h"
 #include "controls/ToColorCombo.h"
+#include "settings/ObservableSettings.h"
 #include "settings/Settings.h"
 #include "settings/TCfgDialog.h"
 #include "timing/DisplayLayout.h"
@@ -21,37 +21,40 @@ SettingsCommand::SettingsCommand(TCfgDialog& CfgDialog, const SettingsCommandTar
 }
 
 void SettingsCommand::bCFGClick() {
-    CfgDialog_.Fill(t_.settings, t_.ComPort.Connected() ? t_.ComPort.Port() : 0);
+    CfgDialog_.Fill(t_.settings.current(), t_.ComPort.Connected() ? t_.ComPort.Port() : 0);
     std::optional<SerialOpenFailure> failure;
     if (CfgDialog_.exec() == TCfgDialog::resultOk)
         failure = applyChoices();
     // Also undoes the preview of a cancelled dialog.
-    LayoutForResolution(t_.PanelTimer, t_.settings.Acc);
+    LayoutForResolution(t_.PanelTimer, t_.settings.current().Acc);
     t_.PanelLeft->setFocus();
     // Last, so that the box cuts nothing short.
     if (failure)
         KronaltApplication::reportError(failure->message);
 }
 
+// What follows the settings (the dead time, the lists, the live page) hears of the
+// change once, with every choice in it.
 std::optional<SerialOpenFailure> SettingsCommand::applyChoices() {
-    applyColors();
-    t_.settings.Acc = CfgDialog_.chosenAcc(t_.settings.Acc);
-    t_.settings.deadTimeMs = CfgDialog_.chosenDeadTimeMs();
-    t_.deadTimeLock.setDeadTime(t_.settings.deadTimeMs);
-    t_.settings.SplitLimit = CfgDialog_.chosenSplitLimit();
-    t_.settings.SoundEnabled = CfgDialog_.chosenSound();
-    t_.settings.WebPort = CfgDialog_.chosenWebPort();
-    t_.settings.WebAddress = CfgDialog_.chosenWebAddress();
-    return applyPortChoice();
+    Settings chosen = t_.settings.current();
+    applyColors(chosen);
+    chosen.Acc = CfgDialog_.chosenAcc(chosen.Acc);
+    chosen.deadTimeMs = CfgDialog_.chosenDeadTimeMs();
+    chosen.SplitLimit = CfgDialog_.chosenSplitLimit();
+    chosen.SoundEnabled = CfgDialog_.chosenSound();
+    CfgDialog_.writeGroupChoices(chosen);
+    std::optional<SerialOpenFailure> failure = applyPortChoice(chosen);
+    t_.settings.set(chosen);
+    return failure;
 }
 
-void SettingsCommand::applyColors() {
+void SettingsCommand::applyColors(Settings& chosen) {
     const CfgDialogUi& ui = CfgDialog_.ui();
-    t_.settings.DigitColor = ui.cbColorCifra->ColorValue();
-    t_.settings.WindowColor = ui.cbColorFon->ColorValue();
-    t_.PanelTimer.setPanelColor(t_.settings.WindowColor);
-    t_.settings.DimDigitColor = ui.cbColorCifraF->ColorValue();
-    ApplyDisplayColors(t_.PanelTimer, DisplayColorsOf(t_.settings));
+    chosen.DigitColor = ui.cbColorCifra->ColorValue();
+    chosen.WindowColor = ui.cbColorFon->ColorValue();
+    t_.PanelTimer.setPanelColor(chosen.WindowColor);
+    chosen.DimDigitColor = ui.cbColorCifraF->ColorValue();
+    ApplyDisplayColors(t_.PanelTimer, DisplayColorsOf(chosen));
     // A counting clock repaints row 1 within its next tick; a still display is
     // repainted here, with the values it shows when stopped or reset.
     if (!t_.Clock->isActive()) {
@@ -61,18 +64,18 @@ void SettingsCommand::applyColors() {
     }
 }
 
-std::optional<SerialOpenFailure> SettingsCommand::applyPortChoice() {
+std::optional<SerialOpenFailure> SettingsCommand::applyPortChoice(Settings& chosen) {
     const bool changed = CfgDialog_.portChoiceChanged();
     const bool barrierChosen = !CfgDialog_.noLightBarrierChosen();
     if (barrierChosen)
-        t_.settings.TriggerAlgorithm = static_cast<DsrTrigger>(CfgDialog_.chosenAlgorithm());
+        chosen.TriggerAlgorithm = static_cast<DsrTrigger>(CfgDialog_.chosenAlgorithm());
     if (changed) {
         t_.ComPort.Close();
         t_.ComPort.setPort(barrierChosen ? CfgDialog_.chosenPort() : 0);
         if (t_.ComPort.Port() == 0)
             t_.lightBarrier.clearPortProblem();
     }
-    t_.settings.Port = t_.ComPort.Port();
+    chosen.Port = t_.ComPort.Port();
     std::optional<SerialOpenFailure> failure;
     // A configured port that is not open is tried again as well: confirming is how
     // the operator retries after ending the other program or granting the access.

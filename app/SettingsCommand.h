@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <optional>
 
-class DeadTimeLock;
 class LightBarrier;
+class ObservableSettings;
 class QTimer;
 class QWidget;
 class RunController;
@@ -18,22 +18,22 @@ struct Settings;
 
 // What the settings command reads and changes; all of it is the main window's.
 struct SettingsCommandTargets {
-    Settings& settings;
+    ObservableSettings& settings;
     TimeDisplay& PanelTimer;
     QWidget* PanelLeft;
     const QTimer* Clock;
     const RunController& run;
-    DeadTimeLock& deadTimeLock;
     TComPort& ComPort;
     LightBarrier& lightBarrier;
     SerialPorts& serialPorts;
 };
 
-// "Einstellungen": fills the settings dialog from the settings in memory, shows it,
-// and when the user confirms applies every choice at once, in a fixed order: the
-// colours and the repainted display, resolution, dead time, split limit, sound, the live
-// page's port and address, then the light-barrier port and the mode lamps. Nothing is stored here;
-// the settings reach the registry when the program ends.
+// "Einstellungen": fills the settings dialog from the settings in force, shows it,
+// and when the user confirms takes every choice, in a fixed order: the colours and the
+// repainted display, resolution, dead time, split limit, sound, the dialog's groups,
+// then the light-barrier port and the mode lamps; the settings so chosen are set in
+// force at once, the one change the listeners hear of. Nothing is stored here; the
+// settings reach the registry when the program ends.
 //
 // The port is touched only when the operator chose another one, or to try again a
 // configured port that is not open; an unchanged choice never changes the port.
@@ -49,8 +49,8 @@ public:
 private:
     // Why a newly chosen port did not open.
     std::optional<SerialOpenFailure> applyChoices();
-    void applyColors();
-    std::optional<SerialOpenFailure> applyPortChoice();
+    void applyColors(Settings& chosen);
+    std::optional<SerialOpenFailure> applyPortChoice(Settings& chosen);
 
     TCfgDialog& CfgDialog_;
     SettingsCommandTargets t_;

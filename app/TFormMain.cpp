@@ -19,6 +19,7 @@
 #include "controls/TLed.h"
 #include "controls/WindowFrame.h"
 #include "feature/FeatureContext.h"
+#include "features/livepage/LivePageSettingsGroup.h"
 #include "platform/ApplicationLocation.h"
 #include "platform/Errors.h"
 #include "platform/HelpViewer.h"
@@ -220,13 +221,13 @@ SettingsCommand& TFormMain::settingsCommand() {
     if (settingsCommand_)
         return *settingsCommand_;
     CfgDialog = new TCfgDialog(AvailablePorts, platform_.serialPorts, platform_.shell, this);
+    CfgDialog->addGroup(std::make_unique<LivePageSettingsGroup>(CfgDialog));
     settingsCommand_ = std::make_unique<SettingsCommand>(
-        *CfgDialog, SettingsCommandTargets{.settings = editedSettings_,
+        *CfgDialog, SettingsCommandTargets{.settings = settings_,
                                            .PanelTimer = *ui_.PanelTimer,
                                            .PanelLeft = ui_.PanelLeft,
                                            .Clock = Clock,
                                            .run = *run_,
-                                           .deadTimeLock = *deadTimeLock_,
                                            .ComPort = *ComPort,
                                            .lightBarrier = *lightBarrier_,
                                            .serialPorts = platform_.serialPorts});
@@ -294,9 +295,7 @@ void TFormMain::bHelpClick() {
 }
 
 void TFormMain::bCFGClick() {
-    editedSettings_ = settings();
     runGuarded([this] { settingsCommand().bCFGClick(); });
-    settings_.set(editedSettings_);
 }
 
 void TFormMain::sbRetClick() {

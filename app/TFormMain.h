@@ -67,6 +67,8 @@ public:
     OpenRace& race() { return *race_; }
 
     const Settings& settings() const { return settings_.current(); }
+    // The settings in force and their changes, old and new.
+    ObservableSettings& observableSettings() { return settings_; }
     // Takes settings changed elsewhere into force: the run commands and the barrier
     // read them at their next command, the dead time applies from the next lock, and
     // every feature follows.
@@ -144,8 +146,6 @@ private:
     // Made with the settings command at the dialog's first opening.
     TCfgDialog* CfgDialog = nullptr;
     std::unique_ptr<SettingsCommand> settingsCommand_;
-    // What the settings command edits until it is confirmed.
-    Settings editedSettings_;
     OpenRace* const race_;
     const std::unique_ptr<FeatureControls> featureControls_;
     const std::unique_ptr<FeatureContext> featureContext_;

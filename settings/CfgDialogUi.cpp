@@ -11,7 +11,6 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStringList>
@@ -19,13 +18,6 @@
 namespace {
 
 const QString unlimitedHint = QStringLiteral("0 - Unbegrenzt");
-
-QLabel* makeLabel(QWidget* parent, const QString& text, QPoint place) {
-    auto* label = new QLabel(text, parent);
-    label->adjustSize();
-    label->move(place);
-    return label;
-}
 
 // Only the listed items can be chosen; nothing is typed.
 QComboBox* makeList(QWidget* parent, const QStringList& items, QRect place) {
@@ -53,26 +45,30 @@ QFont linkFont(const QString& text, int width) {
     return font;
 }
 
-// No control is reached with the Tab key: Enter and Escape are the dialog's keys.
-void keepOutOfTabOrder(QDialog* dialog) {
-    for (QWidget* child : dialog->findChildren<QWidget*>())
+} // namespace
+
+QLabel* CfgDialogUi::makeLabel(QWidget* parent, const QString& text, QPoint place) {
+    auto* label = new QLabel(text, parent);
+    label->adjustSize();
+    label->move(place);
+    return label;
+}
+
+void CfgDialogUi::keepOutOfTabOrder(QWidget* controls) {
+    for (QWidget* child : controls->findChildren<QWidget*>())
         if (child->focusPolicy() != Qt::NoFocus)
             child->setFocusPolicy(Qt::ClickFocus);
 }
-
-} // namespace
 
 void CfgDialogUi::setupUi(QDialog* CfgDialog) {
     CfgDialog->setObjectName(QStringLiteral("CfgDialog"));
     CfgDialog->setWindowTitle(QStringLiteral("Einstellungen"));
     CfgDialog->setFont(designFont(QStringLiteral("MS Sans Serif"), 11));
-    CfgDialog->setFixedSize(clientWidth, clientHeight);
     CfgDialog->setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     CfgDialog->setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     setupLeftColumn(CfgDialog);
     setupColorGroup(CfgDialog);
-    setupWebGroup(CfgDialog);
     setupLinkAndButtons(CfgDialog);
     keepOutOfTabOrder(CfgDialog);
 }
@@ -121,35 +117,6 @@ void CfgDialogUi::setupColorGroup(QDialog* CfgDialog) {
     ColorDialog1 = new TColorDialog(CfgDialog);
 }
 
-void CfgDialogUi::setupWebGroup(QDialog* CfgDialog) {
-    GroupBoxWeb = new QGroupBox(QStringLiteral("Live-Seite für Zuschauer"), CfgDialog);
-    GroupBoxWeb->setGeometry(8, 150, clientWidth - 16, 100);
-    cbWeb = new QCheckBox(QStringLiteral("Im Netz zeigen"), GroupBoxWeb);
-    cbWeb->setObjectName(QStringLiteral("cbWeb"));
-    cbWeb->setGeometry(8, 21, 120, 20);
-    cbWeb->setToolTip(QStringLiteral("Eine Seite mit der Zeit und den Ergebnissen für die "
-                                     "Handys der Zuschauer im lokalen Netz"));
-    LabelWebPort = makeLabel(GroupBoxWeb, QStringLiteral("Port:"), {150, 24});
-    seWebPort = new QSpinBox(GroupBoxWeb);
-    seWebPort->setObjectName(QStringLiteral("seWebPort"));
-    seWebPort->setGeometry(180, 20, 77, 22);
-    seWebPort->setRange(1, 65535);
-    LabelWebAddress = makeLabel(GroupBoxWeb, QStringLiteral("Adresse:"), {8, 50});
-    edWebAddress = new QLineEdit(GroupBoxWeb);
-    edWebAddress->setObjectName(QStringLiteral("edWebAddress"));
-    edWebAddress->setGeometry(60, 46, 197, 22);
-    edWebAddress->setPlaceholderText(QStringLiteral("alle Adressen"));
-    edWebAddress->setToolTip(QStringLiteral("Die IP-Adresse dieses Rechners, an der die Seite "
-                                            "erreichbar ist; leer für alle"));
-    LabelWebProblem = new QLabel(GroupBoxWeb);
-    LabelWebProblem->setObjectName(QStringLiteral("LabelWebProblem"));
-    LabelWebProblem->setGeometry(8, 70, clientWidth - 16 - 16, 26);
-    LabelWebProblem->setWordWrap(true);
-    QPalette problemColors = LabelWebProblem->palette();
-    problemColors.setColor(QPalette::WindowText, Qt::red);
-    LabelWebProblem->setPalette(problemColors);
-}
-
 void CfgDialogUi::setupLinkAndButtons(QDialog* CfgDialog) {
     Label11 = new QLabel(CfgDialog);
     Label11->setObjectName(QStringLiteral("Label11"));
@@ -162,10 +129,16 @@ void CfgDialogUi::setupLinkAndButtons(QDialog* CfgDialog) {
     showSupportAddress(QString());
 
     OKBtn = new QPushButton(QStringLiteral("OK"), CfgDialog);
-    OKBtn->setGeometry(47, buttonTop, 82, 25);
     OKBtn->setDefault(true);
     CancelBtn = new QPushButton(QStringLiteral("Abbrechen"), CfgDialog);
-    CancelBtn->setGeometry(152, buttonTop, 82, 25);
+    placeButtons(CfgDialog, groupsTop);
+}
+
+void CfgDialogUi::placeButtons(QDialog* CfgDialog, int top) {
+    constexpr int buttonHeight = 25;
+    OKBtn->setGeometry(47, top, 82, buttonHeight);
+    CancelBtn->setGeometry(152, top, 82, buttonHeight);
+    CfgDialog->setFixedSize(clientWidth, top + buttonHeight + groupSpacing);
 }
 
 // No address, no link: a link to nowhere would only disappoint.

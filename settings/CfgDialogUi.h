@@ -5,10 +5,11 @@ class QComboBox;
 class QDialog;
 class QGroupBox;
 class QLabel;
-class QLineEdit;
+class QPoint;
 class QPushButton;
 class QString;
 class QSpinBox;
+class QWidget;
 class TColorDialog;
 class TSpinFloatEdit;
 class ToColorCombo;
@@ -18,14 +19,23 @@ class ToColorCombo;
 // them. Behaviour lives in TCfgDialog.
 struct CfgDialogUi {
     static constexpr int clientWidth = 281;
-    // A row taller than the design for "Ton", and the live page's group below it, so
-    // the buttons stay below every control.
-    static constexpr int clientHeight = 291;
-    static constexpr int buttonTop = 258;
+    // The groups that features add (TCfgDialog::addGroup) stand one below the other
+    // from a row below "Ton", across the dialog; the buttons follow the last of them.
+    static constexpr int groupsTop = 150;
+    static constexpr int groupLeft = 8;
+    static constexpr int groupWidth = clientWidth - 2 * groupLeft;
+    static constexpr int groupSpacing = 8;
 
     void setupUi(QDialog* CfgDialog);
     // The support address in the link, which is hidden without one.
     void showSupportAddress(const QString& address);
+    // Puts the buttons at `top` and makes the dialog just tall enough for them.
+    void placeButtons(QDialog* CfgDialog, int top);
+
+    // A label as the dialog's own are made: as large as its text, at `place`.
+    static QLabel* makeLabel(QWidget* parent, const QString& text, QPoint place);
+    // No control is reached with the Tab key: Enter and Escape are the dialog's keys.
+    static void keepOutOfTabOrder(QWidget* controls);
 
     QLabel *Label2, *Label1, *Label6, *Label10, *Label7;
     QComboBox *cbDigits, *cbPort, *cbAlg;
@@ -38,14 +48,6 @@ struct CfgDialogUi {
     QLabel *Label4, *Label3, *Label5;
     ToColorCombo *cbColorFon, *cbColorCifra, *cbColorCifraF;
 
-    // The live page on the local network: switched on with its port, and the address
-    // it listens on (empty for every address); why the address is refused, in red.
-    QGroupBox* GroupBoxWeb;
-    QCheckBox* cbWeb;
-    QLabel *LabelWebPort, *LabelWebAddress, *LabelWebProblem;
-    QSpinBox* seWebPort;
-    QLineEdit* edWebAddress;
-
     // The support address, drawn as a link; hidden when there is none.
     QLabel* Label11;
     QPushButton *OKBtn, *CancelBtn;
@@ -54,6 +56,5 @@ struct CfgDialogUi {
 private:
     void setupLeftColumn(QDialog* CfgDialog);
     void setupColorGroup(QDialog* CfgDialog);
-    void setupWebGroup(QDialog* CfgDialog);
     void setupLinkAndButtons(QDialog* CfgDialog);
 };

@@ -3,11 +3,11 @@
 #include "controls/TColorDialog.h"
 #include "controls/TSpinFloatEdit.h"
 #include "controls/ToColorCombo.h"
-#include "platform/IpAddressText.h"
 #include "platform/Shell.h"
 #include "settings/PortList.h"
 #include "settings/SupportAddress.h"
 
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -48,6 +48,17 @@ void fitPortListWidth(QComboBox& cbPort) {
     view->setMinimumWidth(width + view->frameWidth() * 2 + 4);
 }
 
+// The control to correct takes the focus with its text selected, to be typed over.
+void focusToCorrect(QWidget* control) {
+    if (control == nullptr)
+        return;
+    control->setFocus();
+    if (auto* field = qobject_cast<QLineEdit*>(control))
+        field->selectAll();
+    else if (auto* number = qobject_cast<QAbstractSpinBox*>(control))
+        number->selectAll();
+}
+
 } // namespace
 
 TCfgDialog::TCfgDialog(std::uint32_t availablePorts, SerialPorts& ports, Shell& shell,
@@ -60,8 +71,6 @@ TCfgDialog::TCfgDialog(std::uint32_t availablePorts, SerialPorts& ports, Shell& 
     connect(ui_.cbPort, &QComboBox::activated, this, &TCfgDialog::cbPortChange);
     for (ToColorCombo* box : {ui_.cbColorFon, ui_.cbColorCifra, ui_.cbColorCifraF})
         connect(box, &ToColorCombo::OnChange, this, &TCfgDialog::cbColorCifraChange);
-    connect(ui_.cbWeb, &QCheckBox::toggled, this, &TCfgDialog::webSettingsFollowSwitch);
-    connect(ui_.edWebAddress, &QLineEdit::textChanged, this, &TCfgDialog::webSettingsFollowSwitch);
     connect(ui_.OKBtn, &QPushButton::clicked, this, &TCfgDialog::confirm);
     connect(ui_.CancelBtn, &QPushButton::clicked, this, &TCfgDialog::reject);
     ui_.Label11->installEventFilter(this);
@@ -71,6 +80,16 @@ TCfgDialog::TCfgDialog(std::uint32_t availablePorts, SerialPorts& ports, Shell& 
 
 void TCfgDialog::FormCreate() {
     ui_.seWait->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void TCfgDialog::addGroup(std::unique_ptr<SettingsGroup> group) {
+    QGroupBox* box = group->box();
+    Q_ASSERT(box->parentWidget() == this);
+    box->move(CfgDialogUi::groupLeft, nextGroupTop_);
+    nextGroupTop_ += box->height() + CfgDialogUi::groupSpacing;
+    ui_.placeButtons(this, nextGroupTop_);
+    CfgDialogUi::keepOutOfTabOrder(box);
+    groups_.push_back(std::move(group));
 }
 
 void TCfgDialog::Fill(const Settings& settings, int portInUse) {
@@ -91,11 +110,8 @@ void TCfgDialog::Fill(const Settings& settings, int portInUse) {
     ui_.seWait->setValue(settings.deadTimeMs / 1000.0);
     shownTriggerAlgorithm_ = static_cast<std::int32_t>(settings.TriggerAlgorithm);
     ui_.cbTon->setChecked(settings.SoundEnabled);
-    ui_.cbWeb->setChecked(settings.WebPort != 0);
-    ui_.seWebPort->setValue(settings.WebPort != 0 ? static_cast<int>(settings.WebPort)
-                                                  : suggestedWebPort);
-    ui_.edWebAddress->setText(settings.WebAddress);
-    webSettingsFollowSwitch();
+    for (const auto& group : groups_)
+        group->fill(settings);
 }
 
 std::int32_t TCfgDialog::chosenAcc(std::int32_t current) const {
@@ -131,35 +147,18 @@ std::int32_t TCfgDialog::chosenAlgorithm() const {
     return ui_.cbAlg->currentIndex();
 }
 
-std::uint32_t TCfgDialog::chosenWebPort() const {
-    return ui_.cbWeb->isChecked() ? static_cast<std::uint32_t>(ui_.seWebPort->value()) : 0;
+void TCfgDialog::writeGroupChoices(Settings& settings) const {
+    for (const auto& group : groups_)
+        group->writeChoices(settings);
 }
 
-QString TCfgDialog::chosenWebAddress() const {
-    return ui_.edWebAddress->text().trimmed();
-}
-
-void TCfgDialog::webSettingsFollowSwitch() {
-    const bool on = ui_.cbWeb->isChecked();
-    ui_.seWebPort->setEnabled(on);
-    ui_.edWebAddress->setEnabled(on);
-    ui_.LabelWebProblem->setText(webAddressProblem());
-}
-
-// A switched-off page listens nowhere: its address is kept as it was, unchecked.
-QString TCfgDialog::webAddressProblem() const {
-    const QString address = chosenWebAddress();
-    if (!ui_.cbWeb->isChecked() || address.isEmpty() || IsIpAddressText(address))
-        return {};
-    return QStringLiteral("Keine IP-Adresse. Bitte z. B. 192.168.1.20 eingeben oder leer "
-                          "lassen für alle Adressen.");
-}
-
+// The group tells its problem beside its control as the operator types.
 void TCfgDialog::confirm() {
-    if (!webAddressProblem().isEmpty()) {
-        ui_.edWebAddress->setFocus();
-        ui_.edWebAddress->selectAll();
-        return;
+    for (const auto& group : groups_) {
+        if (const SettingsProblem problem = group->problem(); !problem.isEmpty()) {
+            focusToCorrect(problem.control);
+            return;
+        }
     }
     done(resultOk);
 }

@@ -2,17 +2,20 @@
 
 #include "settings/CfgDialogUi.h"
 #include "settings/Settings.h"
+#include "settings/SettingsGroup.h"
 
 #include <QDialog>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class PortList;
 class SerialPorts;
 class Shell;
 
 // The settings dialog "Einstellungen": light-barrier port, trigger algorithm, dead
-// time, split limit, display resolution, the three display colours and the live page's
-// port and address.
+// time, split limit, display resolution, the three display colours, and below them the
+// groups that features add (addGroup).
 //
 // The settings command fills it from the settings in memory (Fill), shows it
 // modally and, after "OK", reads the choices back. One instance lives for the
@@ -31,6 +34,10 @@ public:
 
     const CfgDialogUi& ui() const { return ui_; }
 
+    // Takes a feature's group into the dialog, below the groups added before it; the
+    // dialog grows and its buttons move below the group.
+    void addGroup(std::unique_ptr<SettingsGroup> group);
+
     // The address of the support link; the build's (KRONALT_SUPPORT_EMAIL) at first.
     // Without one the link is not shown.
     void setSupportAddress(const QString& address);
@@ -38,7 +45,8 @@ public:
     // Sets every control from the settings, in the order the settings command
     // has always used, and notes the port entry chosen at first. portInUse is the
     // port the program holds open now (0 for none). The configured port is listed
-    // and chosen even when the probe did not find it, marked as missing.
+    // and chosen even when the probe did not find it, marked as missing. The groups
+    // are filled last.
     void Fill(const Settings& settings, int portInUse);
 
     // The choices, read after the dialog closed with resultOk.
@@ -56,15 +64,8 @@ public:
     std::uint8_t chosenPort() const;
     // The selected algorithm entry; -1 when none is.
     std::int32_t chosenAlgorithm() const;
-    // The live page's port; 0 when it is switched off.
-    std::uint32_t chosenWebPort() const;
-    // The address it listens on, without surrounding spaces; empty for every address.
-    // Checked only while the page is switched on: OK refuses one that is not an IP
-    // address and says why in the dialog.
-    QString chosenWebAddress() const;
-
-    // Offered when the page is switched on for the first time.
-    static constexpr int suggestedWebPort = 8080;
+    // Writes every group's choices into `settings`, in the order they were added.
+    void writeGroupChoices(Settings& settings) const;
 
     // Handlers of the controls.
     void cbDigitsChange();
@@ -89,13 +90,12 @@ private:
     void FormShow();
     void placeOverOwnerOnce();
     void algorithmSettingsFollowPort(bool portChosen);
-    void webSettingsFollowSwitch();
-    // Why the live page's address cannot be taken, in German; empty when it can.
-    QString webAddressProblem() const;
-    // OK: closes the dialog unless a choice must be corrected first.
+    // OK: closes the dialog unless a group says that a choice must be corrected first.
     void confirm();
 
     CfgDialogUi ui_;
+    std::vector<std::unique_ptr<SettingsGroup>> groups_;
+    int nextGroupTop_ = CfgDialogUi::groupsTop;
     PortList* portList_;
     SerialPorts& ports_;
     Shell& shell_;

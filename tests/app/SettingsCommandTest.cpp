@@ -8,12 +8,14 @@
 #include "controls/TLed.h"
 #include "controls/TSpinFloatEdit.h"
 #include "controls/ToColorCombo.h"
+#include "settings/ObservableSettings.h"
 #include "settings/PortList.h"
 #include "settings/SettingsStore.h"
 #include "settings/TCfgDialog.h"
 #include "support/ComboPick.h"
 #include "support/ErrorReportRecorder.h"
 #include "support/FakePlatform.h"
+#include "support/LivePageControls.h"
 #include "support/ModalDialogDriver.h"
 #include "timing/TimeDisplay.h"
 
@@ -24,6 +26,8 @@
 #include <QTest>
 #include <cerrno>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -380,6 +384,49 @@ TEST_F(SettingsCommandTest, AMissingConfiguredPortIsListedAsMissingAndKeptByOK) 
     EXPECT_TRUE(window->comPort().Connected());
     EXPECT_TRUE(fake.serialPorts.line(4).isOpen());
     expectAutoMode(true);
+}
+
+// OK waits while the live page's group refuses its address; once it is right, every
+// choice, the group's with the dialog's own, comes into force in one change that tells
+// the settings before and after. Cancel changes nothing.
+TEST_F(SettingsCommandTest, ChoicesComeIntoForceInOneChangeOnceNoGroupRefusesThem) {
+    start();
+    std::vector<std::pair<Settings, Settings>> changes;
+    QObject::connect(&window->observableSettings(), &ObservableSettings::changed,
+                     [&changes](const Settings& old, const Settings& now) {
+                         changes.emplace_back(old, now);
+                     });
+    openSettings([](TCfgDialog& dialog) {
+        const LivePageControls live(dialog);
+        pickEntry(*dialog.ui().cbDigits, 1);
+        live.clickSwitch();
+        QTest::mouseClick(live.edWebAddress, Qt::LeftButton);
+        QTest::keyClicks(live.edWebAddress, QStringLiteral("kein.host"));
+        QTest::mouseClick(dialog.ui().OKBtn, Qt::LeftButton);
+        EXPECT_TRUE(dialog.isVisible()) << "refused";
+        EXPECT_FALSE(live.LabelWebProblem->text().isEmpty());
+        EXPECT_EQ(dialog.focusWidget(), live.edWebAddress);
+        EXPECT_EQ(live.edWebAddress->selectedText(), QStringLiteral("kein.host"));
+
+        QTest::keyClicks(live.edWebAddress, QStringLiteral("127.0.0.1"));
+        QTest::mouseClick(dialog.ui().OKBtn, Qt::LeftButton);
+    });
+    ASSERT_EQ(changes.size(), 1u);
+    const auto& [old, now] = changes.front();
+    EXPECT_EQ(old.Acc, 2);
+    EXPECT_EQ(old.WebPort, 0u);
+    EXPECT_TRUE(old.WebAddress.isEmpty());
+    EXPECT_EQ(now.Acc, 1);
+    EXPECT_EQ(now.WebPort, 8080u);
+    EXPECT_EQ(now.WebAddress, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(window->settings(), now);
+
+    openSettings([](TCfgDialog& dialog) {
+        LivePageControls(dialog).clickSwitch();
+        dialog.reject();
+    });
+    confirmWith([](const CfgDialogUi&) {});
+    EXPECT_EQ(changes.size(), 1u) << "neither Cancel nor an unchanged OK is a change";
 }
 
 } // namespace

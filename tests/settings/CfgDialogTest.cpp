@@ -1,9 +1,11 @@
 #include "controls/TSpinFloatEdit.h"
 #include "controls/ToColorCombo.h"
+#include "features/livepage/LivePageSettingsGroup.h"
 #include "settings/PortList.h"
 #include "settings/TCfgDialog.h"
 #include "support/ComboPick.h"
 #include "support/FakePlatform.h"
+#include "support/LivePageControls.h"
 #include "support/ModalDialogDriver.h"
 
 #include <QCheckBox>
@@ -23,7 +25,8 @@ namespace {
 constexpr TColor odd = Colors::rgb(0x12, 0x34, 0x56);
 constexpr std::uint32_t com1AndCom3 = 0b101u | 3u << 16;
 
-// The settings dialog alone, over a window standing in for the main window.
+// The settings dialog as the program shows it, with the live page's group, over a
+// window standing in for the main window.
 class CfgDialogTest : public testing::Test {
 protected:
     CfgDialogTest() {
@@ -34,11 +37,20 @@ protected:
     }
 
     TCfgDialog& dialog() {
-        if (!dialog_)
+        if (!dialog_) {
             dialog_ = new TCfgDialog(com1AndCom3, fake.serialPorts, fake.shell, &owner);
+            auto group = std::make_unique<LivePageSettingsGroup>(dialog_);
+            liveGroup_ = group.get();
+            dialog_->addGroup(std::move(group));
+        }
         return *dialog_;
     }
     const CfgDialogUi& ui() { return dialog().ui(); }
+    const LivePageSettingsGroup& liveGroup() {
+        dialog();
+        return *liveGroup_;
+    }
+    LivePageControls live() { return LivePageControls(dialog()); }
 
     // Fills the dialog and shows it modally; `whileShown` runs inside its loop and
     // must close it. Returns the dialog's result.
@@ -68,6 +80,7 @@ protected:
 
 private:
     TCfgDialog* dialog_ = nullptr;
+    LivePageSettingsGroup* liveGroup_ = nullptr;
 };
 
 QStringList itemsOf(const QComboBox* list) {
@@ -80,7 +93,7 @@ QStringList itemsOf(const QComboBox* list) {
 TEST_F(CfgDialogTest, EveryControlSitsAtItsPlaceWithItsText) {
     EXPECT_EQ(dialog().windowTitle(), QStringLiteral("Einstellungen"));
     EXPECT_EQ(dialog().objectName(), QStringLiteral("CfgDialog"));
-    EXPECT_EQ(dialog().size().width(), 281);
+    EXPECT_EQ(dialog().size(), QSize(281, 291));
     EXPECT_EQ(dialog().minimumSize(), dialog().maximumSize()) << "fixed frame";
 
     const struct {
@@ -91,7 +104,9 @@ TEST_F(CfgDialogTest, EveryControlSitsAtItsPlaceWithItsText) {
         {ui().cbAlg, {84, 51, 62, 21}},         {ui().seWait, {84, 73, 62, 22}},
         {ui().seLaps, {84, 99, 62, 22}},        {ui().GroupBox1, {152, 0, 121, 95}},
         {ui().cbColorFon, {48, 18, 66, 22}},    {ui().cbColorCifra, {48, 43, 66, 22}},
-        {ui().cbColorCifraF, {48, 68, 66, 22}},
+        {ui().cbColorCifraF, {48, 68, 66, 22}}, {live().GroupBoxWeb, {8, 150, 265, 100}},
+        {live().cbWeb, {8, 21, 120, 20}},       {live().seWebPort, {180, 20, 77, 22}},
+        {live().edWebAddress, {60, 46, 197, 22}}, {live().LabelWebProblem, {8, 70, 249, 26}},
     };
     for (const auto& row : places)
         EXPECT_EQ(row.control->geometry(), row.place) << row.control->metaObject()->className();
@@ -123,8 +138,8 @@ TEST_F(CfgDialogTest, EveryControlSitsAtItsPlaceWithItsText) {
 
     EXPECT_EQ(ui().OKBtn->text(), QStringLiteral("OK"));
     EXPECT_EQ(ui().CancelBtn->text(), QStringLiteral("Abbrechen"));
-    EXPECT_EQ(ui().OKBtn->geometry(), QRect(47, CfgDialogUi::buttonTop, 82, 25));
-    EXPECT_EQ(ui().CancelBtn->geometry(), QRect(152, CfgDialogUi::buttonTop, 82, 25));
+    EXPECT_EQ(ui().OKBtn->geometry(), QRect(47, 258, 82, 25));
+    EXPECT_EQ(ui().CancelBtn->geometry(), QRect(152, 258, 82, 25));
     EXPECT_GT(ui().OKBtn->y(), ui().seLaps->geometry().bottom());
     EXPECT_TRUE(ui().OKBtn->isDefault());
     EXPECT_EQ(ui().seWait->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
@@ -369,37 +384,37 @@ TEST_F(CfgDialogTest, TheLivePageIsSwitchedOnWithItsPortAndAddress) {
     Settings off;
     off.WebAddress = QStringLiteral("10.0.0.7");
     const int result = showFilled(off, [](TCfgDialog& shown) {
-        const CfgDialogUi& ui = shown.ui();
+        const LivePageControls ui(shown);
         EXPECT_FALSE(ui.cbWeb->isChecked());
-        EXPECT_EQ(ui.seWebPort->value(), TCfgDialog::suggestedWebPort);
+        EXPECT_EQ(ui.seWebPort->value(), LivePageSettingsGroup::suggestedWebPort);
         EXPECT_FALSE(ui.seWebPort->isEnabled());
         EXPECT_FALSE(ui.edWebAddress->isEnabled());
         EXPECT_EQ(ui.edWebAddress->text(), QStringLiteral("10.0.0.7"));
 
-        QTest::mouseClick(ui.cbWeb, Qt::LeftButton, {}, QPoint(6, ui.cbWeb->height() / 2));
+        ui.clickSwitch();
         EXPECT_TRUE(ui.seWebPort->isEnabled());
         EXPECT_TRUE(ui.edWebAddress->isEnabled());
         typeInto(*ui.edWebAddress, QStringLiteral(" 192.168.1.20 "));
-        QTest::mouseClick(ui.OKBtn, Qt::LeftButton);
+        QTest::mouseClick(shown.ui().OKBtn, Qt::LeftButton);
     });
     EXPECT_EQ(result, TCfgDialog::resultOk);
-    EXPECT_EQ(dialog().chosenWebPort(), 8080u);
-    EXPECT_EQ(dialog().chosenWebAddress(), QStringLiteral("192.168.1.20"));
-    EXPECT_EQ(ui().seWebPort->minimum(), 1);
-    EXPECT_EQ(ui().seWebPort->maximum(), 65535);
+    EXPECT_EQ(liveGroup().chosenWebPort(), 8080u);
+    EXPECT_EQ(liveGroup().chosenWebAddress(), QStringLiteral("192.168.1.20"));
+    EXPECT_EQ(live().seWebPort->minimum(), 1);
+    EXPECT_EQ(live().seWebPort->maximum(), 65535);
 
     Settings on;
     on.WebPort = 9000;
     on.WebAddress = QStringLiteral("127.0.0.1");
     showFilled(on, [](TCfgDialog& shown) {
-        const CfgDialogUi& ui = shown.ui();
+        const LivePageControls ui(shown);
         EXPECT_TRUE(ui.cbWeb->isChecked());
         EXPECT_EQ(ui.seWebPort->value(), 9000);
-        QTest::mouseClick(ui.cbWeb, Qt::LeftButton, {}, QPoint(6, ui.cbWeb->height() / 2));
+        ui.clickSwitch();
         QTest::keyClick(&shown, Qt::Key_Return);
     });
-    EXPECT_EQ(dialog().chosenWebPort(), 0u) << "switched off";
-    EXPECT_EQ(dialog().chosenWebAddress(), QStringLiteral("127.0.0.1")) << "kept";
+    EXPECT_EQ(liveGroup().chosenWebPort(), 0u) << "switched off";
+    EXPECT_EQ(liveGroup().chosenWebAddress(), QStringLiteral("127.0.0.1")) << "kept";
 }
 
 // What is not an IP address is refused in the dialog, by OK and by Enter alike, with a
@@ -412,9 +427,9 @@ TEST_F(CfgDialogTest, AnAddressThatIsNoIpAddressIsRefusedInTheDialog) {
                                  QStringLiteral("kronalt.local"), QStringLiteral("10.0.0.1:80")}) {
         SCOPED_TRACE(typed.toStdString());
         const int result = showFilled(on, [&typed](TCfgDialog& shown) {
-            const CfgDialogUi& ui = shown.ui();
+            const LivePageControls ui(shown);
             typeInto(*ui.edWebAddress, typed);
-            QTest::mouseClick(ui.OKBtn, Qt::LeftButton);
+            QTest::mouseClick(shown.ui().OKBtn, Qt::LeftButton);
             QTest::keyClick(&shown, Qt::Key_Return);
             EXPECT_TRUE(shown.isVisible()) << "refused";
             EXPECT_TRUE(ui.LabelWebProblem->isVisible());
@@ -424,16 +439,16 @@ TEST_F(CfgDialogTest, AnAddressThatIsNoIpAddressIsRefusedInTheDialog) {
 
             typeInto(*ui.edWebAddress, QStringLiteral("fe80::1"));
             EXPECT_TRUE(ui.LabelWebProblem->text().isEmpty());
-            QTest::mouseClick(ui.OKBtn, Qt::LeftButton);
+            QTest::mouseClick(shown.ui().OKBtn, Qt::LeftButton);
         });
         EXPECT_EQ(result, TCfgDialog::resultOk);
-        EXPECT_EQ(dialog().chosenWebAddress(), QStringLiteral("fe80::1"));
+        EXPECT_EQ(liveGroup().chosenWebAddress(), QStringLiteral("fe80::1"));
     }
 
     Settings offWithName;
     offWithName.WebAddress = QStringLiteral("localhost");
     const int result = showFilled(offWithName, [](TCfgDialog& shown) {
-        EXPECT_TRUE(shown.ui().LabelWebProblem->text().isEmpty());
+        EXPECT_TRUE(LivePageControls(shown).LabelWebProblem->text().isEmpty());
         QTest::mouseClick(shown.ui().OKBtn, Qt::LeftButton);
     });
     EXPECT_EQ(result, TCfgDialog::resultOk);
@@ -447,20 +462,21 @@ TEST_F(CfgDialogTest, TheLivePageGroupFitsBetweenTheOtherControlsAndTheButtons) 
     on.WebAddress = QStringLiteral("kein.host");
     dialog().Fill(on, 0);
     dialog().show();
-    const QRect group = ui().GroupBoxWeb->geometry();
+    const LivePageControls web = live();
+    const QRect group = web.GroupBoxWeb->geometry();
     EXPECT_TRUE(dialog().rect().contains(group));
-    EXPECT_EQ(dialog().height(), CfgDialogUi::clientHeight);
+    EXPECT_EQ(dialog().height(), 291);
     EXPECT_LT(group.bottom(), ui().OKBtn->y());
     const QWidget* above[] = {ui().cbTon, ui().GroupBox1, ui().Label11, ui().seLaps};
     for (const QWidget* control : above) {
         EXPECT_LT(control->geometry().bottom(), group.top()) << control->metaObject()->className();
     }
     const QList<QWidget*> inside =
-        ui().GroupBoxWeb->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        web.GroupBoxWeb->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     for (const QWidget* control : inside) {
-        EXPECT_TRUE(ui().GroupBoxWeb->contentsRect().contains(control->geometry()))
+        EXPECT_TRUE(web.GroupBoxWeb->contentsRect().contains(control->geometry()))
             << control->metaObject()->className() << " "
-            << QDebug::toString(ui().GroupBoxWeb->contentsRect()).toStdString() << " "
+            << QDebug::toString(web.GroupBoxWeb->contentsRect()).toStdString() << " "
             << QDebug::toString(control->geometry()).toStdString();
         for (const QWidget* other : inside) {
             if (control != other) {
@@ -471,14 +487,75 @@ TEST_F(CfgDialogTest, TheLivePageGroupFitsBetweenTheOtherControlsAndTheButtons) 
         }
     }
     // The refusal's text is whole on its two lines.
-    EXPECT_FALSE(ui().LabelWebProblem->text().isEmpty());
-    EXPECT_LE(ui().LabelWebProblem->heightForWidth(ui().LabelWebProblem->width()),
-              ui().LabelWebProblem->height());
+    EXPECT_FALSE(web.LabelWebProblem->text().isEmpty());
+    EXPECT_LE(web.LabelWebProblem->heightForWidth(web.LabelWebProblem->width()),
+              web.LabelWebProblem->height());
     if (const QString picture = qEnvironmentVariable("KRONALT_SETTINGS_SCREENSHOT");
         !picture.isEmpty()) {
         EXPECT_TRUE(dialog().grab().save(picture));
     }
     dialog().hide();
+}
+
+// A feature's group as small as one can be: one field for the broker's address, where
+// "falsch" is refused.
+class BrokerGroup final : public SettingsGroup {
+public:
+    explicit BrokerGroup(QWidget* dialog)
+        : box_(new QGroupBox(QStringLiteral("Broker"), dialog)), field_(new QLineEdit(box_)) {
+        box_->resize(CfgDialogUi::groupWidth, 50);
+        field_->setGeometry(8, 20, 200, 22);
+    }
+
+    QGroupBox* box() const override { return box_; }
+    void fill(const Settings& settings) override { field_->setText(settings.MqttBroker); }
+    SettingsProblem problem() const override {
+        if (field_->text() != QStringLiteral("falsch"))
+            return {};
+        return {.why = QStringLiteral("Falsch."), .control = field_};
+    }
+    void writeChoices(Settings& settings) const override { settings.MqttBroker = field_->text(); }
+
+    QLineEdit* field() const { return field_; }
+
+private:
+    QGroupBox* box_;
+    QLineEdit* field_;
+};
+
+// A group added later stands below the live page's group; the dialog grows and its
+// buttons move below it. OK waits while it names a problem, with the control to
+// correct focused and its text selected, and its choices are written with the others.
+TEST_F(CfgDialogTest, AnAddedGroupStandsBelowTheOthersAndItsProblemHoldsOk) {
+    auto added = std::make_unique<BrokerGroup>(&dialog());
+    BrokerGroup& group = *added;
+    dialog().addGroup(std::move(added));
+    EXPECT_EQ(group.box()->geometry(), QRect(8, 258, 265, 50));
+    EXPECT_EQ(ui().OKBtn->geometry(), QRect(47, 316, 82, 25));
+    EXPECT_EQ(ui().CancelBtn->geometry(), QRect(152, 316, 82, 25));
+    EXPECT_EQ(dialog().size(), QSize(281, 349));
+    EXPECT_EQ(dialog().minimumSize(), dialog().maximumSize()) << "fixed frame";
+    EXPECT_FALSE(group.field()->focusPolicy() & Qt::TabFocus);
+
+    Settings settings;
+    settings.MqttBroker = QStringLiteral("mqtt://alt");
+    const int result = showFilled(settings, [&group](TCfgDialog& shown) {
+        EXPECT_EQ(group.field()->text(), QStringLiteral("mqtt://alt"));
+        typeInto(*group.field(), QStringLiteral("falsch"));
+        LivePageControls(shown).clickSwitch();
+        QTest::mouseClick(shown.ui().OKBtn, Qt::LeftButton);
+        EXPECT_TRUE(shown.isVisible()) << "refused";
+        EXPECT_EQ(shown.focusWidget(), group.field());
+        EXPECT_EQ(group.field()->selectedText(), QStringLiteral("falsch"));
+
+        QTest::keyClicks(group.field(), QStringLiteral("mqtt://neu"));
+        QTest::keyClick(&shown, Qt::Key_Return);
+    });
+    EXPECT_EQ(result, TCfgDialog::resultOk);
+    Settings chosen;
+    dialog().writeGroupChoices(chosen);
+    EXPECT_EQ(chosen.MqttBroker, QStringLiteral("mqtt://neu"));
+    EXPECT_EQ(chosen.WebPort, 8080u) << "the live page's group's choice too";
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "features/livepage/LivePublication.h"
 #include "settings/TCfgDialog.h"
 #include "support/FakePlatform.h"
+#include "support/LivePageControls.h"
 #include "support/ModalDialogDriver.h"
 #include "web/LiveWebServer.h"
 
@@ -44,11 +45,11 @@ TEST(LivePageSettings, TheDialogSwitchesThePageOnAtItsAddressAndOffAgain) {
 
     const quint16 port = freePort();
     whenModalShows<TCfgDialog>([port](TCfgDialog& dialog) {
-        const CfgDialogUi& ui = dialog.ui();
-        QTest::mouseClick(ui.cbWeb, Qt::LeftButton, {}, QPoint(6, ui.cbWeb->height() / 2));
+        const LivePageControls ui(dialog);
+        ui.clickSwitch();
         ui.seWebPort->setValue(port);
         setAddress(*ui.edWebAddress, QStringLiteral("127.0.0.1"));
-        QTest::mouseClick(ui.OKBtn, Qt::LeftButton);
+        QTest::mouseClick(dialog.ui().OKBtn, Qt::LeftButton);
     });
     window.ui().EinstellunGen1->trigger();
 
@@ -61,10 +62,10 @@ TEST(LivePageSettings, TheDialogSwitchesThePageOnAtItsAddressAndOffAgain) {
     EXPECT_EQ(Fetch(port, "/").status, 200);
 
     whenModalShows<TCfgDialog>([](TCfgDialog& dialog) {
-        const CfgDialogUi& ui = dialog.ui();
+        const LivePageControls ui(dialog);
         EXPECT_TRUE(ui.cbWeb->isChecked());
-        QTest::mouseClick(ui.cbWeb, Qt::LeftButton, {}, QPoint(6, ui.cbWeb->height() / 2));
-        QTest::mouseClick(ui.OKBtn, Qt::LeftButton);
+        ui.clickSwitch();
+        QTest::mouseClick(dialog.ui().OKBtn, Qt::LeftButton);
     });
     window.ui().EinstellunGen1->trigger();
 
@@ -135,14 +136,14 @@ TEST(LivePageSettings, AFailedListenIsTriedAgainOnlyWhenOkChangesThePage) {
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         whenModalShows<TCfgDialog>([&step](TCfgDialog& dialog) {
-            const CfgDialogUi& ui = dialog.ui();
+            const LivePageControls ui(dialog);
             if (step.on && ui.cbWeb->isChecked() != *step.on)
-                QTest::mouseClick(ui.cbWeb, Qt::LeftButton, {}, QPoint(6, ui.cbWeb->height() / 2));
+                ui.clickSwitch();
             if (step.port)
                 ui.seWebPort->setValue(*step.port);
             if (step.address)
                 setAddress(*ui.edWebAddress, *step.address);
-            QTest::mouseClick(step.ok ? ui.OKBtn : ui.CancelBtn, Qt::LeftButton);
+            QTest::mouseClick(step.ok ? dialog.ui().OKBtn : dialog.ui().CancelBtn, Qt::LeftButton);
         });
         window.ui().EinstellunGen1->trigger();
 
