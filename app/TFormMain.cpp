@@ -19,7 +19,6 @@
 #include "controls/TLed.h"
 #include "controls/WindowFrame.h"
 #include "feature/FeatureContext.h"
-#include "features/livepage/LivePageSettingsGroup.h"
 #include "platform/ApplicationLocation.h"
 #include "platform/Errors.h"
 #include "platform/HelpViewer.h"
@@ -33,6 +32,7 @@
 #include "protocol/ProtocolPane.h"
 #include "protocol/WordExport.h"
 #include "race/OpenRace.h"
+#include "settings/SettingsGroup.h"
 #include "settings/SettingsKeyWriter.h"
 #include "settings/SettingsStore.h"
 #include "settings/TCfgDialog.h"
@@ -221,7 +221,9 @@ SettingsCommand& TFormMain::settingsCommand() {
     if (settingsCommand_)
         return *settingsCommand_;
     CfgDialog = new TCfgDialog(AvailablePorts, platform_.serialPorts, platform_.shell, this);
-    CfgDialog->addGroup(std::make_unique<LivePageSettingsGroup>(CfgDialog));
+    for (const std::unique_ptr<Feature>& feature : features_)
+        if (std::unique_ptr<SettingsGroup> group = feature->createSettingsGroup(*CfgDialog))
+            CfgDialog->addGroup(std::move(group));
     settingsCommand_ = std::make_unique<SettingsCommand>(
         *CfgDialog, SettingsCommandTargets{.settings = settings_,
                                            .PanelTimer = *ui_.PanelTimer,

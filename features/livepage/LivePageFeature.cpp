@@ -1,6 +1,7 @@
 #include "features/livepage/LivePageFeature.h"
 
 #include "feature/FeatureContext.h"
+#include "features/livepage/LivePageSettingsGroup.h"
 #include "platform/ApplicationLocation.h"
 #include "platform/FeatureModule.h"
 #include "race/OpenRace.h"
@@ -41,6 +42,11 @@ LivePageFeature::~LivePageFeature() = default;
 void LivePageFeature::start() {
     showRaceCategories();
     followSettings();
+}
+
+// "Live-Seite für Zuschauer": the switch, port and address of the page.
+std::unique_ptr<SettingsGroup> LivePageFeature::createSettingsGroup(QWidget& dialog) {
+    return std::make_unique<LivePageSettingsGroup>(&dialog);
 }
 
 // A port that cannot be listened on is told in a box that waits for nobody; a page

@@ -19,6 +19,7 @@ public:
     ~LivePageFeature() override;
 
     void start() override;
+    std::unique_ptr<SettingsGroup> createSettingsGroup(QWidget& dialog) override;
 
     // Shows the page's address and QR code in front; nothing while the page is not served.
     void showLivePageAddress();

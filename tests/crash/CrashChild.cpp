@@ -149,7 +149,7 @@ int race(const QString& folder, quint32 seed, int commands, bool largeKey, bool 
     const auto logPane = [&] { logState(logPath, ProtocolFile::encode(pane.lines())); };
     logPane();
     // Every snapshot the writer may take is logged before it is handed over.
-    QObject::connect(window.ui().Memo1->document(), &QTextDocument::contentsChanged, logPane);
+    QObject::connect(&window.protocol(), &ProtocolPane::textChanged, logPane);
 
     if (raceFile) {
         makeStartLists(folder);
