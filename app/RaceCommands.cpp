@@ -36,18 +36,6 @@ private:
 
 namespace {
 
-StatusCode statusCodeOf(RunStatus status) {
-    switch (status) {
-    case RunStatus::Dns:
-        return StatusCode::Dns;
-    case RunStatus::Dnf:
-        return StatusCode::Dnf;
-    case RunStatus::Dsq:
-        return StatusCode::Dsq;
-    }
-    return StatusCode::Dnf;
-}
-
 QString fileFilter() {
     return QStringLiteral("Renndateien (*.%1)").arg(RaceFileExtension());
 }
@@ -170,8 +158,8 @@ void RaceCommands::StatusSetzen1Click() {
 void RaceCommands::setStatus(const StatusEntry& status) {
     if (!session_)
         return;
-    protocol_.AddProtocolLine(ProtocolLines::StatusLine(
-        status.startNumber, status.run, statusCodeOf(status.status), status.reason));
+    protocol_.AddProtocolLine(
+        ProtocolLines::StatusLine(status.startNumber, status.run, status.status, status.reason));
     protocol_.SaveBackupProtocol();
     runGuarded([&] { session_->setStatus(status); });
 }
