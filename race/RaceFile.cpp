@@ -1,6 +1,6 @@
 #include "race/RaceFile.h"
 
-#include "race/RaceRuns.h"
+#include "protocol/format/RunStatus.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -65,10 +65,6 @@ QString reasonOf(const QSqlError& error) {
 
 [[noreturn]] void fail(const QString& what, const QString& path, const QString& reason) {
     throw ERaceFileError(QStringLiteral("%1 „%2“: %3").arg(what, shown(path), reason));
-}
-
-RunStatus statusOf(const QString& text) {
-    return text == u"DNS" ? RunStatus::Dns : text == u"DSQ" ? RunStatus::Dsq : RunStatus::Dnf;
 }
 
 // A null QString would be bound as SQL NULL; the text columns hold an empty text.
@@ -305,10 +301,12 @@ std::vector<StatusEntry> RaceFile::statuses() const {
         fail(QStringLiteral("Die Status ließen sich nicht lesen aus"), path_,
              reasonOf(query.lastError()));
     std::vector<StatusEntry> entries;
+    // The table's CHECK admits the three texts only.
     while (query.next())
-        entries.push_back(StatusEntry{query.value(0).toInt(), query.value(1).toInt(),
-                                      statusOf(query.value(2).toString()),
-                                      query.value(3).toString()});
+        entries.push_back(
+            StatusEntry{query.value(0).toInt(), query.value(1).toInt(),
+                        RunStatusOfText(query.value(2).toString()).value_or(RunStatus::Dnf),
+                        query.value(3).toString()});
     return entries;
 }
 

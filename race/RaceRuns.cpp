@@ -7,18 +7,6 @@
 
 namespace {
 
-RunStatus runStatusOf(StatusCode code) {
-    switch (code) {
-    case StatusCode::Dns:
-        return RunStatus::Dns;
-    case StatusCode::Dnf:
-        return RunStatus::Dnf;
-    case StatusCode::Dsq:
-        return RunStatus::Dsq;
-    }
-    return RunStatus::Dnf;
-}
-
 using NumberAndRun = std::pair<int, int>;
 
 // What one line of the protocol says about a number in a run, kept with the line so
@@ -52,10 +40,10 @@ RaceRuns RaceRunsOfProtocol(const ProtocolReading& reading) {
     for (const ProtocolStatus& line : reading.statuses) {
         Verdict& verdict = statuses[{line.startNumber, line.raceRun}];
         if (verdict.line <= line.line)
-            verdict = Verdict{.line = line.line,
-                              .time = std::nullopt,
-                              .status = StatusEntry{line.startNumber, line.raceRun,
-                                                    runStatusOf(line.status), line.reason}};
+            verdict = Verdict{
+                .line = line.line,
+                .time = std::nullopt,
+                .status = StatusEntry{line.startNumber, line.raceRun, line.status, line.reason}};
     }
 
     RaceRuns runs;
@@ -66,16 +54,4 @@ RaceRuns RaceRunsOfProtocol(const ProtocolReading& reading) {
     for (const auto& [key, verdict] : statuses)
         runs.statuses.push_back(*verdict.status);
     return runs;
-}
-
-QString RunStatusText(RunStatus status) {
-    switch (status) {
-    case RunStatus::Dns:
-        return QStringLiteral("DNS");
-    case RunStatus::Dnf:
-        return QStringLiteral("DNF");
-    case RunStatus::Dsq:
-        return QStringLiteral("DSQ");
-    }
-    return QString();
 }

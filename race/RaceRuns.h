@@ -2,12 +2,7 @@
 
 #include "race/RaceTypes.h"
 
-#include <QString>
 #include <vector>
-
-// The text of a status as the protocol, the race file, lists and files show it: "DNF",
-// "DNS", "DSQ".
-QString RunStatusText(RunStatus status);
 
 // The runs of a race as the protocol tells them: every finished run and every status.
 struct RaceRuns {

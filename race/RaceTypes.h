@@ -1,5 +1,7 @@
 #pragma once
 
+#include "protocol/format/RunStatus.h"
+
 #include <QDate>
 #include <QString>
 #include <cstdint>
@@ -24,8 +26,6 @@ struct Participant {
     QString category;
     std::optional<int> yearOfBirth;
 };
-
-enum class RunStatus { Dns, Dnf, Dsq };
 
 // A status of one start number in one run of the race (from 1); a DSQ names its reason.
 struct StatusEntry {

@@ -37,18 +37,6 @@ private:
 
 namespace {
 
-StatusCode statusCodeOf(RunStatus status) {
-    switch (status) {
-    case RunStatus::Dns:
-        return StatusCode::Dns;
-    case RunStatus::Dnf:
-        return StatusCode::Dnf;
-    case RunStatus::Dsq:
-        return StatusCode::Dsq;
-    }
-    return StatusCode::Dnf;
-}
-
 QString fileFilter() {
     return QStringLiteral("Renndateien (*.%1)").arg(RaceFileExtension());
 }
@@ -172,8 +160,8 @@ void RaceCommands::askStatus() {
 void RaceCommands::setStatus(const StatusEntry& status) {
     if (!session())
         return;
-    protocol_.AddProtocolLine(ProtocolLines::StatusLine(
-        status.startNumber, status.run, statusCodeOf(status.status), status.reason));
+    protocol_.AddProtocolLine(
+        ProtocolLines::StatusLine(status.startNumber, status.run, status.status, status.reason));
     protocol_.SaveBackupProtocol();
     runGuarded([&] { session()->setStatus(status); });
 }

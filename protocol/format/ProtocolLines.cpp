@@ -78,22 +78,10 @@ QString RaceRunLine(int raceRun) {
     return QStringLiteral("     ") + QString::number(raceRun) + QStringLiteral(". Durchgang");
 }
 
-QString StatusText(StatusCode status) {
-    switch (status) {
-    case StatusCode::Dns:
-        return QStringLiteral("DNS");
-    case StatusCode::Dnf:
-        return QStringLiteral("DNF");
-    case StatusCode::Dsq:
-        return QStringLiteral("DSQ");
-    }
-    return {};
-}
-
-QString StatusLine(int startNumber, int raceRun, StatusCode status, const QString& reason) {
+QString StatusLine(int startNumber, int raceRun, RunStatus status, const QString& reason) {
     QString line = QStringLiteral("     Status : Nr. ") + QString::number(startNumber) +
                    QStringLiteral(", ") + QString::number(raceRun) +
-                   QStringLiteral(". Durchgang, ") + StatusText(status);
+                   QStringLiteral(". Durchgang, ") + RunStatusText(status);
     const QString oneLineReason = oneLine(reason).trimmed();
     if (!oneLineReason.isEmpty())
         line += QStringLiteral(", ") + oneLineReason;

@@ -1,14 +1,13 @@
 #pragma once
 
+#include "protocol/format/RunStatus.h"
+
 #include <QString>
 #include <QTime>
 
 // The lines a run writes into the time protocol. Times arrive already in their
 // text form, so these functions only lay the columns out; widths are minimums
 // with the text right-aligned, and a longer text is never cut.
-// A status of a start number in one run of a race: did not start, did not finish,
-// disqualified.
-enum class StatusCode { Dns, Dnf, Dsq };
 
 namespace ProtocolLines {
 
@@ -35,8 +34,6 @@ QString AbandonLine(const QString& mark, const QString& runTime);
 // Every start after it belongs to run `raceRun` of the race: "     2. Durchgang".
 QString RaceRunLine(int raceRun);
 // A status set for a start number in a run of the race; the reason, one line, last.
-QString StatusLine(int startNumber, int raceRun, StatusCode status, const QString& reason);
-// "DNS", "DNF", "DSQ".
-QString StatusText(StatusCode status);
+QString StatusLine(int startNumber, int raceRun, RunStatus status, const QString& reason);
 
 } // namespace ProtocolLines

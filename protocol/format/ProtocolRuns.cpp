@@ -137,12 +137,10 @@ std::optional<ProtocolStatus> readStatusLine(const QString& line, int lineNumber
     const QRegularExpressionMatch match = pattern.match(line);
     if (!match.hasMatch())
         return std::nullopt;
-    const QString code = match.captured(3);
-    const StatusCode status = code == u"DNS"   ? StatusCode::Dns
-                              : code == u"DNF" ? StatusCode::Dnf
-                                               : StatusCode::Dsq;
-    return ProtocolStatus{match.captured(1).toInt(), match.captured(2).toInt(), status,
-                          match.captured(4).trimmed(), lineNumber};
+    // The pattern admits a status's text only.
+    return ProtocolStatus{match.captured(1).toInt(), match.captured(2).toInt(),
+                          *RunStatusOfText(match.capturedView(3)), match.captured(4).trimmed(),
+                          lineNumber};
 }
 
 // The unit a time of that resolution counts in, in milliseconds.

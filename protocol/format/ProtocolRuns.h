@@ -50,7 +50,7 @@ struct ProtocolAbandon {
 struct ProtocolStatus {
     int startNumber = 0;
     int raceRun = 1;
-    StatusCode status = StatusCode::Dnf;
+    RunStatus status = RunStatus::Dnf;
     QString reason;
     int line = 0;
 };

@@ -147,7 +147,7 @@ TEST(RaceRankingTest, PlacesInTheCategoryAfterEachRun) {
                            "10/1: 1. in Herren", "99/1: ", "30/1: ", "1/2: 1. in Damen",
                            "2/2: 1. in Damen", "10/2: 1. in Herren"}));
 
-    protocol += ProtocolLines::StatusLine(1, 2, StatusCode::Dsq, QStringLiteral("Tor 3"));
+    protocol += ProtocolLines::StatusLine(1, 2, RunStatus::Dsq, QStringLiteral("Tor 3"));
     EXPECT_EQ(placesOf(Race{"Zwei", {}, {}, {}, 2}, list, protocol).mid(6),
               (QStringList{"1/2: ", "2/2: 1. in Damen", "10/2: 1. in Herren"}));
 

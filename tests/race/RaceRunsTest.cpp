@@ -36,7 +36,7 @@ QStringList run(int number, const QString& end = {}) {
     return lines;
 }
 
-QString status(int number, int raceRun, StatusCode code, const QString& reason = {}) {
+QString status(int number, int raceRun, RunStatus code, const QString& reason = {}) {
     return ProtocolLines::StatusLine(number, raceRun, code, reason);
 }
 
@@ -80,18 +80,18 @@ INSTANTIATE_TEST_SUITE_P(
                      run(5, "45,00") + QStringList{ProtocolLines::RaceRunLine(2)} + run(5, "-0,50"),
                      {"5/1 45,00 (45000 ms, 2)", "5/2 DNF []"}},
         RaceRunsCase{"TheLastStatusLineWins",
-                     QStringList{status(7, 1, StatusCode::Dns),
-                                 status(7, 1, StatusCode::Dsq, QStringLiteral("Tor 3"))} +
-                         run(8, "30,00") + QStringList{status(8, 2, StatusCode::Dnf)},
+                     QStringList{status(7, 1, RunStatus::Dns),
+                                 status(7, 1, RunStatus::Dsq, QStringLiteral("Tor 3"))} +
+                         run(8, "30,00") + QStringList{status(8, 2, RunStatus::Dnf)},
                      {"8/1 30,00 (30000 ms, 2)", "7/1 DSQ [Tor 3]", "8/2 DNF []"}},
         RaceRunsCase{"AStatusAfterATimeKeepsBoth",
                      run(9, "30,00") +
-                         QStringList{status(9, 1, StatusCode::Dsq, QStringLiteral("Frühstart"))},
+                         QStringList{status(9, 1, RunStatus::Dsq, QStringLiteral("Frühstart"))},
                      {"9/1 30,00 (30000 ms, 2)", "9/1 DSQ [Frühstart]"}},
         RaceRunsCase{"AStatusLineAfterAnAbandonWinsAndOneBeforeItLoses",
                      run(10, "-1,00") +
-                         QStringList{status(10, 1, StatusCode::Dsq, QStringLiteral("Frühstart"))} +
-                         QStringList{status(11, 1, StatusCode::Dns)} + run(11, "-3,00"),
+                         QStringList{status(10, 1, RunStatus::Dsq, QStringLiteral("Frühstart"))} +
+                         QStringList{status(11, 1, RunStatus::Dns)} + run(11, "-3,00"),
                      {"10/1 DSQ [Frühstart]", "11/1 DNF []"}}),
     caseName);
 

@@ -111,7 +111,7 @@ TEST_F(RaceEntryTest, ResetMovesToTheNextStartNumberThatHasNotRunInThisRun) {
     timedRun();
     EXPECT_EQ(w.seStartN->value(), 3);
     // 7 was given a status in this run: it is done too.
-    w.Memo1->appendPlainText(ProtocolLines::StatusLine(7, 1, StatusCode::Dns, {}));
+    w.Memo1->appendPlainText(ProtocolLines::StatusLine(7, 1, RunStatus::Dns, {}));
     timedRun();
     EXPECT_EQ(w.seStartN->value(), 12);
     // 12 is late: the operator times 7 after all, and the next is the one left out.

@@ -24,7 +24,7 @@ QString describeStatus(const ProtocolStatus& status) {
     return QStringLiteral("%1/%2 %3 [%4] line %5")
         .arg(status.startNumber)
         .arg(status.raceRun)
-        .arg(ProtocolLines::StatusText(status.status), status.reason)
+        .arg(RunStatusText(status.status), status.reason)
         .arg(status.line);
 }
 
@@ -33,15 +33,14 @@ TEST(RaceLinesTest, LinesAreWrittenInTheProtocolsColumns) {
     EXPECT_EQ(ProtocolLines::RaceRunLine(2), QStringLiteral("     2. Durchgang"));
     EXPECT_EQ(ProtocolLines::AbandonLine(QStringLiteral("H"), QStringLiteral("3,21")),
               QStringLiteral("H  Abbruch:        3,21"));
-    EXPECT_EQ(
-        ProtocolLines::StatusLine(17, 2, StatusCode::Dsq, QStringLiteral("Tor 5 ausgelassen")),
-        QStringLiteral("     Status : Nr. 17, 2. Durchgang, DSQ, Tor 5 ausgelassen"));
-    EXPECT_EQ(ProtocolLines::StatusLine(3, 1, StatusCode::Dns, QString()),
+    EXPECT_EQ(ProtocolLines::StatusLine(17, 2, RunStatus::Dsq, QStringLiteral("Tor 5 ausgelassen")),
+              QStringLiteral("     Status : Nr. 17, 2. Durchgang, DSQ, Tor 5 ausgelassen"));
+    EXPECT_EQ(ProtocolLines::StatusLine(3, 1, RunStatus::Dns, QString()),
               QStringLiteral("     Status : Nr. 3, 1. Durchgang, DNS"));
     // A pasted reason with line breaks must not put a forged line into the protocol.
-    EXPECT_EQ(ProtocolLines::StatusLine(4, 1, StatusCode::Dnf,
-                                        QStringLiteral("Sturz\r\nH  Stopp : 1,00")),
-              QStringLiteral("     Status : Nr. 4, 1. Durchgang, DNF, Sturz  H  Stopp : 1,00"));
+    EXPECT_EQ(
+        ProtocolLines::StatusLine(4, 1, RunStatus::Dnf, QStringLiteral("Sturz\r\nH  Stopp : 1,00")),
+        QStringLiteral("     Status : Nr. 4, 1. Durchgang, DNF, Sturz  H  Stopp : 1,00"));
 }
 
 TEST(RaceLinesTest, RunsBelongToTheRunOfTheRaceInForceAndAbandonsEndThem) {
@@ -51,7 +50,7 @@ TEST(RaceLinesTest, RunsBelongToTheRunOfTheRaceInForceAndAbandonsEndThem) {
         ProtocolLines::AbandonLine(QStringLiteral("H"), QStringLiteral("1,57")),
         // Nothing after an abandon belongs to the run any more.
         "H  Stopp :       50,00", "", "     Nr. : 2 Ben", "H  Start : 00:00.00,00  11:02.00",
-        ProtocolLines::StatusLine(3, 2, StatusCode::Dns, QString()), "H  Stopp :       44,10", "",
+        ProtocolLines::StatusLine(3, 2, RunStatus::Dns, QString()), "H  Stopp :       44,10", "",
         ProtocolLines::RaceRunLine(1), "     Nr. : 4 Cleo", "H  Start : 00:00.00,00  11:10.00"};
     const ProtocolReading reading = ReadProtocolRuns(lines);
 
@@ -72,15 +71,15 @@ TEST(RaceLinesTest, StatusLinesReadBackAsWritten) {
     struct Case {
         int number;
         int run;
-        StatusCode status;
+        RunStatus status;
         QString reason;
         QString readReason;
     };
     const Case cases[] = {
-        {1, 1, StatusCode::Dns, {}, {}},
-        {999999999, 2, StatusCode::Dnf, QStringLiteral("Sturz"), QStringLiteral("Sturz")},
-        {12, 1, StatusCode::Dsq, QStringLiteral("Tor 5, Tor 6"), QStringLiteral("Tor 5, Tor 6")},
-        {7, 2, StatusCode::Dsq, QStringLiteral("  Frühstart\t"), QStringLiteral("Frühstart")},
+        {1, 1, RunStatus::Dns, {}, {}},
+        {999999999, 2, RunStatus::Dnf, QStringLiteral("Sturz"), QStringLiteral("Sturz")},
+        {12, 1, RunStatus::Dsq, QStringLiteral("Tor 5, Tor 6"), QStringLiteral("Tor 5, Tor 6")},
+        {7, 2, RunStatus::Dsq, QStringLiteral("  Frühstart\t"), QStringLiteral("Frühstart")},
     };
     for (const Case& c : cases) {
         const QString line = ProtocolLines::StatusLine(c.number, c.run, c.status, c.reason);
