@@ -1,0 +1,29 @@
+"""Reads an .xlsx workbook with openpyxl, a reader independent of the program, and
+prints every sheet as JSON: its name, each filled cell by its coordinate with its value,
+data type, boldness, font size, number format and horizontal alignment, and the column
+widths set."""
+import json
+import sys
+
+import openpyxl
+
+
+def cell_of(cell):
+    return {"value": cell.value, "type": cell.data_type, "bold": bool(cell.font.b),
+            "size": cell.font.sz, "format": cell.number_format,
+            "align": cell.alignment.horizontal}
+
+
+def main(path):
+    sheets = []
+    for sheet in openpyxl.load_workbook(path).worksheets:
+        cells = {cell.coordinate: cell_of(cell)
+                 for row in sheet.iter_rows() for cell in row if cell.value is not None}
+        widths = {letter: dimension.width for letter, dimension in sheet.column_dimensions.items()
+                  if dimension.customWidth}
+        sheets.append({"name": sheet.title, "cells": cells, "widths": widths})
+    json.dump(sheets, sys.stdout, ensure_ascii=False)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])
