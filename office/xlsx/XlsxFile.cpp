@@ -1,6 +1,7 @@
 // The one place that includes libxlsxwriter.
 #include "office/xlsx/XlsxFile.h"
 
+#include "platform/CNumericLocale.h"
 #include "platform/Errors.h"
 
 #include <QDir>
@@ -70,6 +71,9 @@ void writeSheet(lxw_workbook* workbook, const XlsxSheet& sheet, const QString& p
 } // namespace
 
 void WriteXlsxFile(const QString& path, const XlsxWorkbook& workbook) {
+    // libxlsxwriter prints numbers with the C library: under a German locale "12,5",
+    // which no reader takes for a number.
+    const CNumericLocale numbers;
     // Rows go out in order and straight to disk.
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;

@@ -10,8 +10,8 @@
 // How a cell looks: what the workbooks of this program need, nothing more.
 struct XlsxStyle {
     bool bold = false;
-    double fontSize = 0;     // in points; 0 keeps the default
-    QByteArray numberFormat; // "0.00", "[h]:mm:ss.0"; empty for the general format
+    double fontSize = 0;          // in points; 0 keeps the default
+    QByteArray numberFormat = {}; // "0.00", "[h]:mm:ss.0"; empty for the general format
     bool alignRight = false;
 
     friend bool operator==(const XlsxStyle&, const XlsxStyle&) = default;
