@@ -59,6 +59,7 @@ TEST(XlsxFileTest, CellsKeepTheirTypesAndStylesAndColumnsTheirWidths) {
     EXPECT_EQ(cell("B2")["value"].toDouble(), 12.5);
     EXPECT_EQ(cell("B2")["type"].toString(), "n");
     EXPECT_EQ(cell("B2")["format"].toString(), "0.00");
+    EXPECT_NEAR(cell("C2")["value"].toDouble(), 61.0, 0.001) << "a number, read as a time";
     EXPECT_EQ(cell("C2")["format"].toString(), "[h]:mm:ss.00");
     EXPECT_EQ(cell("C2")["align"].toString(), "right");
     EXPECT_EQ(cell("B3")["value"].toString(), "Jürgen 😀");
