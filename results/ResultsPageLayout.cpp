@@ -5,22 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-std::vector<PageRows> PaginateRows(const std::vector<double>& rowHeights, double bodyHeight) {
-    std::vector<PageRows> pages{{0, 0}};
-    double filled = 0;
-    for (const double height : rowHeights) {
-        PageRows& page = pages.back();
-        if (page.count > 0 && filled + height > bodyHeight) {
-            pages.push_back({page.first + page.count, 1});
-            filled = height;
-            continue;
-        }
-        ++page.count;
-        filled += height;
-    }
-    return pages;
-}
-
 namespace {
 
 // Shares `available` between name and note: the name its natural width while the note

@@ -7,21 +7,8 @@
 #include <vector>
 
 // The geometry of the printed results list, kept apart from the painting so that it
-// can be checked without a printer. Lengths are in the paint device's pixels.
-
-// The rows of the table that stand on one page.
-struct PageRows {
-    std::size_t first = 0;
-    std::size_t count = 0;
-
-    friend bool operator==(const PageRows&, const PageRows&) = default;
-};
-
-// Fills each page with as many whole rows as its body holds, rows of any height (a long
-// name takes more lines than a short one). A page takes at least one row, so a row
-// taller than the body is still printed (cut) instead of never; an empty list is one
-// page without rows, which still carries the heading.
-std::vector<PageRows> PaginateRows(const std::vector<double>& rowHeights, double bodyHeight);
+// can be checked without a printer (its pages break by PaginateSections). Lengths are
+// in the paint device's pixels.
 
 // Where one column of the table stands within a row: `line` 0 is the row's first line.
 struct ColumnPlace {

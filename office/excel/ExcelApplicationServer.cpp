@@ -3,7 +3,7 @@
 #include "office/BuiltInAutomation.h"
 #include "office/DispatchObject.h"
 #include "office/excel/SpreadsheetSheet.h"
-#include "office/excel/XlsxFile.h"
+#include "office/xlsx/XlsxFile.h"
 #include "platform/NumberedFile.h"
 #include "platform/Shell.h"
 
@@ -192,7 +192,9 @@ void ExcelApplicationServer::Instance::writeChangedWorkbooks() {
 void ExcelApplicationServer::Instance::write(Workbook& workbook) {
     const QString path =
         NumberedFile::create(documentsFolder_, workbookFileName, [&workbook](const QString& file) {
-            XlsxFile::write(file, sheetName, workbook.sheet);
+            XlsxWorkbook sheets;
+            sheets.push_back(workbook.sheet.toXlsx(sheetName));
+            WriteXlsxFile(file, sheets);
         });
     workbook.changed = false;
     if (visible_ && !shell_.openUrl(QUrl::fromLocalFile(path)))

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "office/xlsx/XlsxWorkbook.h"
+
 #include <QString>
 #include <map>
+#include <optional>
 #include <utility>
 
 // The cells of one worksheet as a spreadsheet server holds them in memory until the
@@ -30,6 +33,23 @@ public:
     // The widths set by autofitColumns, in character widths; a column not listed has
     // the default width.
     const std::map<int, double>& columnWidths() const { return columnWidths_; }
+
+    // A cell text that is a plain number, and the decimals it was written with.
+    struct PlainNumber {
+        double value;
+        qsizetype decimals;
+    };
+    // The number a cell's whole text stands for when it is a plain number: ASCII digits
+    // without a leading zero (but for "0" itself), perhaps a point and more digits, at
+    // most 15 digits in all ("12", "2.44", "0.94"). Anything else is no number: a sign
+    // ("-3", "+49"), "=", "@", a start number "007" whose zeros count, "1.05.43", "1e5".
+    static std::optional<PlainNumber> plainNumber(const QString& text);
+
+    // The sheet as it goes to the file, under `name`. A cell that is a plain number is a
+    // number cell, shown with the decimals it was written with, so that times and start
+    // numbers can be sorted and summed; every other cell is a text cell, whatever it
+    // looks like, so "=1+2" stays the text it was and is never run as a formula.
+    XlsxSheet toXlsx(const QString& name) const;
 
 private:
     Cells cells_;

@@ -6,7 +6,7 @@
 #include <QString>
 #include <optional>
 
-class QPagedPaintDevice;
+struct PrintedDocument;
 
 // The race results as CSV after RFC 4180, as German spreadsheet programs read it without
 // asking: UTF-8 with a byte order mark, semicolons, CR LF; the category in the first
@@ -24,7 +24,8 @@ std::optional<QString> WriteRaceResultsXlsx(const QString& path, const RaceResul
 // A4 at 300 dpi, the heading as the document's title.
 std::optional<QString> WriteRaceResultsPdf(const QString& path, const RaceResultsSheet& sheet);
 
-// A4 portrait: the heading (race, place, date) and "Seite n von m" on every page, a
-// section per category with its column headings, repeated on the next page when a
-// category goes on there. A category's title never stands alone at a page's foot.
-void PaintRaceResults(QPagedPaintDevice& device, const RaceResultsSheet& sheet);
+// The printout (PaintDocument): the heading (race, place, date) and "Seite n von m" on
+// every page, a section per category with its column headings, repeated on the next
+// page when a category goes on there. A category's title never stands alone at a
+// page's foot. The document refers to `sheet`, which must outlive it.
+PrintedDocument RaceResultsDocument(const RaceResultsSheet& sheet);

@@ -1,6 +1,7 @@
 #include "controls/DesignFont.h"
+#include "controls/print/PageBreaks.h"
+#include "controls/print/PrintedDocument.h"
 #include "race/output/RaceResultsFiles.h"
-#include "race/output/RaceResultsPages.h"
 
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
@@ -11,42 +12,37 @@
 namespace {
 
 constexpr double titlePoints = 11;
+// A category's head in lines of the body: its title takes two, its column headings one.
+constexpr int titleLines = 2;
+constexpr int headLines = titleLines + 1;
 
-class RaceResultsPrintout {
+// The race results' body on one device: a section per category, broken into pages in
+// lines of the body.
+class RaceResultsPages final : public PageBody {
 public:
-    RaceResultsPrintout(QPagedPaintDevice& device, const RaceResultsSheet& sheet)
-        : device_(device), sheet_(sheet), boldMetrics_(boldFont_, &device),
-          cellMetrics_(cellFont_, &device) {
-        lineHeight_ = points(PrintType::cellPoints * PrintType::lineSpacing);
-        headHeight_ = points(PrintType::headingPoints * PrintType::lineSpacing) + lineHeight_;
-        footHeight_ = points(PrintType::footPoints * PrintType::lineSpacing) + lineHeight_;
+    RaceResultsPages(const PageFrame& frame, const RaceResultsSheet& sheet)
+        : frame_(frame), sheet_(sheet), boldMetrics_(boldFont_, &frame.device()),
+          cellMetrics_(cellFont_, &frame.device()), lineHeight_(frame.lineHeight()) {
         layOutColumns();
+        std::vector<SectionHeights> sections;
+        for (const RaceResultsSheet::Section& section : sheet_.sections)
+            sections.push_back({headLines, std::vector<double>(section.rows.size(), 1.0)});
+        // A line's room stays free below the heading.
+        const int bodyLines = static_cast<int>((frame.bodyHeight() - lineHeight_) / lineHeight_);
+        pages_ = PaginateSections(sections, bodyLines);
     }
 
-    void paint() {
-        QPainter painter;
-        if (!painter.begin(&device_))
-            return;
-        std::vector<std::size_t> sizes;
-        for (const RaceResultsSheet::Section& section : sheet_.sections)
-            sizes.push_back(section.rows.size());
-        const int bodyLines =
-            static_cast<int>((device_.height() - headHeight_ - footHeight_) / lineHeight_);
-        const auto pages = PaginateRaceResults(sizes, bodyLines);
-        for (std::size_t page = 0; page < pages.size(); ++page) {
-            if (page > 0)
-                device_.newPage();
-            paintHead(painter);
-            double y = headHeight_;
-            for (const PrintLine& line : pages[page])
-                y = paintLine(painter, line, y);
-            paintFoot(painter, int(page) + 1, int(pages.size()));
-        }
+    std::size_t pageCount() const override { return pages_.size(); }
+
+    void paintPage(QPainter& painter, std::size_t page) const override {
+        double y = frame_.bodyTop() + lineHeight_;
+        for (const PageBlock& block : pages_[page])
+            y = block.kind == PageBlock::Kind::Head ? paintHead(painter, block, y)
+                                                    : paintRow(painter, block, y);
     }
 
 private:
-    double millimetres(double length) const { return length * device_.logicalDpiX() / 25.4; }
-    double points(double length) const { return length * device_.logicalDpiY() / 72.0; }
+    double millimetres(double length) const { return frame_.millimetres(length); }
 
     bool isText(int column) const {
         return column == RaceResultsSheet::nameColumn ||
@@ -77,7 +73,7 @@ private:
             if (column != name && column != club && column != status)
                 fixed += widths[column];
         }
-        const double available = std::max(0.0, device_.width() - fixed);
+        const double available = std::max(0.0, frame_.width() - fixed);
         widths[status] = std::min(
             widths[status], std::max(available - widths[name] - widths[club], millimetres(30)));
         const double names = widths[name] + widths[club];
@@ -104,54 +100,28 @@ private:
         }
     }
 
-    double paintLine(QPainter& painter, const PrintLine& line, double y) const {
-        const RaceResultsSheet::Section& section = sheet_.sections[line.section];
-        switch (line.kind) {
-        case PrintLine::Kind::Title: {
-            painter.setFont(titleFont_);
-            const QString title = line.continued
-                                      ? section.category + QStringLiteral(" (Fortsetzung)")
-                                      : section.category;
-            painter.drawText(QRectF(0, y + lineHeight_ * 0.6, device_.width(), lineHeight_ * 1.4),
-                             Qt::AlignLeft | Qt::AlignBottom, title);
-            return y + 2 * lineHeight_;
-        }
-        case PrintLine::Kind::Headings:
-            painter.setFont(boldFont_);
-            paintCells(painter, sheet_.headings, y, boldMetrics_);
-            painter.setPen(QPen(Qt::black, millimetres(0.25)));
-            painter.drawLine(QPointF(0, y + lineHeight_),
-                             QPointF(device_.width(), y + lineHeight_));
-            return y + lineHeight_;
-        case PrintLine::Kind::Row:
-            // Every other row on a light band, so the eye keeps the line across the page.
-            if (line.row % 2 == 1)
-                painter.fillRect(QRectF(0, y, device_.width(), lineHeight_),
-                                 QColor(0xEE, 0xEE, 0xEE));
-            painter.setFont(cellFont_);
-            painter.setPen(Qt::black);
-            paintCells(painter, section.rows[line.row].cells, y, cellMetrics_);
-            return y + lineHeight_;
-        }
-        return y;
+    // A category's title and its column headings with their rule.
+    double paintHead(QPainter& painter, const PageBlock& block, double y) const {
+        const RaceResultsSheet::Section& section = sheet_.sections[block.section];
+        painter.setFont(titleFont_);
+        const QString title = block.continued ? section.category + QStringLiteral(" (Fortsetzung)")
+                                              : section.category;
+        painter.drawText(QRectF(0, y + lineHeight_ * 0.6, frame_.width(), lineHeight_ * 1.4),
+                         Qt::AlignLeft | Qt::AlignBottom, title);
+        y += titleLines * lineHeight_;
+        painter.setFont(boldFont_);
+        paintCells(painter, sheet_.headings, y, boldMetrics_);
+        frame_.paintRule(painter, y + lineHeight_);
+        return y + lineHeight_;
     }
 
-    void paintHead(QPainter& painter) const {
-        painter.setFont(headingFont_);
+    double paintRow(QPainter& painter, const PageBlock& block, double y) const {
+        if (block.row % 2 == 1)
+            frame_.paintBand(painter, y, lineHeight_);
+        painter.setFont(cellFont_);
         painter.setPen(Qt::black);
-        const QFontMetricsF metrics(headingFont_, &device_);
-        painter.drawText(QRectF(0, 0, device_.width(),
-                                points(PrintType::headingPoints * PrintType::lineSpacing)),
-                         Qt::AlignLeft | Qt::AlignVCenter,
-                         metrics.elidedText(sheet_.heading, Qt::ElideRight, device_.width()));
-    }
-
-    void paintFoot(QPainter& painter, int page, int pageCount) const {
-        painter.setFont(footFont_);
-        const double height = points(PrintType::footPoints * PrintType::lineSpacing);
-        painter.drawText(QRectF(0, device_.height() - height, device_.width(), height),
-                         Qt::AlignHCenter | Qt::AlignBottom,
-                         QStringLiteral("Seite %1 von %2").arg(page).arg(pageCount));
+        paintCells(painter, sheet_.sections[block.section].rows[block.row].cells, y, cellMetrics_);
+        return y + lineHeight_;
     }
 
     struct Column {
@@ -159,25 +129,22 @@ private:
         double width = 0;
     };
 
-    QPagedPaintDevice& device_;
+    const PageFrame& frame_;
     const RaceResultsSheet& sheet_;
-    const QFont headingFont_ = PrintType::font(PrintType::headingPoints, true);
     const QFont titleFont_ = PrintType::font(titlePoints, true);
     const QFont boldFont_ = PrintType::font(PrintType::cellPoints, true);
     const QFont cellFont_ = PrintType::font(PrintType::cellPoints);
-    const QFont footFont_ = PrintType::font(PrintType::footPoints);
     const QFontMetricsF boldMetrics_;
     const QFontMetricsF cellMetrics_;
+    const double lineHeight_;
     std::vector<Column> columns_;
-    double lineHeight_ = 0;
-    double headHeight_ = 0;
-    double footHeight_ = 0;
+    std::vector<PageBlocks> pages_;
 };
 
 } // namespace
 
-void PaintRaceResults(QPagedPaintDevice& device, const RaceResultsSheet& sheet) {
-    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                     QMarginsF(15, 15, 15, 12), QPageLayout::Millimeter));
-    RaceResultsPrintout(device, sheet).paint();
+PrintedDocument RaceResultsDocument(const RaceResultsSheet& sheet) {
+    return {sheet.heading, [&sheet](const PageFrame& frame) {
+                return std::make_unique<RaceResultsPages>(frame, sheet);
+            }};
 }

@@ -1,6 +1,7 @@
 #include "race/output/RaceResultsWindow.h"
 
 #include "controls/print/PreviewAndPrint.h"
+#include "controls/print/PrintedDocument.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -106,9 +107,8 @@ void RaceResultsWindow::hideEvent(QHideEvent* event) {
 }
 
 void RaceResultsWindow::printClick() {
-    // This window lives in a module that has the print support linked in already.
-    PreviewAndPrint(*this, model_->sheet().heading, [this](QPagedPaintDevice& device) {
-        PaintRaceResults(device, model_->sheet());
+    ShowPrintPreview(*this, model_->sheet().heading, [this](QPagedPaintDevice& device) {
+        PaintDocument(device, RaceResultsDocument(model_->sheet()));
     });
 }
 
@@ -140,5 +140,8 @@ std::optional<QString> RaceResultsWindow::askForFile(const QString& title, const
 std::unique_ptr<RaceResultsView>
 CreateRaceResultsView(std::function<std::function<RaceRanking()>()> takeRanking,
                       const QString& documentsFolder) {
+    // The race results' module has the print support linked in and a copy of the
+    // preview's hand-over of its own, which the program's main never reaches.
+    SetPrintPreview(&PreviewAndPrint);
     return std::make_unique<RaceResultsWindow>(std::move(takeRanking), documentsFolder);
 }

@@ -1,13 +1,16 @@
+#include "controls/print/PrintPreview.h"
 #include "race/RaceFixture.h"
 #include "race/output/RaceResultsFiles.h"
-#include "race/output/RaceResultsPages.h"
 #include "race/output/RaceResultsWindow.h"
 #include "support/IndependentReader.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPdfWriter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -61,29 +64,6 @@ TEST(RaceResultsSheetTest, RowsByCategoryWithRunsSumAndStatus) {
                          "|4|Dora|||48,00|DSQ|||DSQ: Tor 7 ausgelassen",
                      }));
     EXPECT_EQ(sheet.sections[0].rows[1].cells.last(), "Durchgang offen");
-}
-
-TEST(RaceResultsPagesTest, CategoriesKeepTheirHeadingsOnEveryPage) {
-    using Kind = PrintLine::Kind;
-    const auto title = [](std::size_t section, bool continued = false) {
-        return PrintLine{Kind::Title, section, 0, continued};
-    };
-    const auto headings = [](std::size_t section, bool continued = false) {
-        return PrintLine{Kind::Headings, section, 0, continued};
-    };
-    const auto row = [](std::size_t section, std::size_t number) {
-        return PrintLine{Kind::Row, section, number, false};
-    };
-    // Pages of 8 lines: a title takes two, the headings one.
-    const auto pages = PaginateRaceResults({2, 6, 1}, 8);
-    const std::vector<std::vector<PrintLine>> expected{
-        {title(0), headings(0), row(0, 0), row(0, 1)},
-        {title(1), headings(1), row(1, 0), row(1, 1), row(1, 2), row(1, 3), row(1, 4)},
-        {title(1, true), headings(1, true), row(1, 5), title(2), headings(2), row(2, 0)},
-    };
-    EXPECT_EQ(pages, expected);
-    EXPECT_EQ(PaginateRaceResults({}, 7), std::vector<std::vector<PrintLine>>(1));
-    EXPECT_EQ(PaginateRaceResults({2}, 2).size(), 2u); // too small still prints every row
 }
 
 class RaceResultsFilesTest : public ::testing::Test {
@@ -223,6 +203,41 @@ TEST_F(RaceResultsFilesTest, WindowShowsTheCategoriesAndFollowsTheProtocol) {
     for (const char* name : {"saved.csv", "saved.xlsx", "saved.pdf"})
         EXPECT_TRUE(QFileInfo(path(name)).size() > 0) << name;
     EXPECT_TRUE(RunIndependentReader("pdftotext", {path("saved.pdf"), "-"}).contains("Jan"));
+}
+
+// The printout goes through the print preview's hand-over, as the results list's does:
+// what the preview is given paints the race results' pages.
+TEST_F(RaceResultsFilesTest, ThePrintoutGoesToThePrintPreview) {
+    struct Handed {
+        QString documentName;
+        QByteArray pdf;
+    };
+    static Handed handed;
+    handed = {};
+    SetPrintPreview([](QWidget&, const QString& documentName, const PaintPages& paint) {
+        handed.documentName = documentName;
+        QBuffer buffer(&handed.pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        paint(writer);
+    });
+    RaceResultsWindow window(
+        [] { return [] { return RankRace(race, FixtureStartList(), FixtureRuns()); }; },
+        dir_.path());
+    window.showInFront();
+    window.model().waitUntilRanked();
+
+    window.ui().print->click();
+    SetPrintPreview(nullptr);
+
+    EXPECT_EQ(handed.documentName, "Vereinsmeisterschaft – Oberwald, 17.12.2026");
+    QFile file(path("printed.pdf"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(handed.pdf) == handed.pdf.size());
+    file.close();
+    const QString text = RunIndependentReader("pdftotext", {"-layout", path("printed.pdf"), "-"});
+    EXPECT_TRUE(text.contains("Vereinsmeisterschaft – Oberwald, 17.12.2026"));
+    EXPECT_TRUE(text.contains("Seite 1 von 1"));
+    EXPECT_TRUE(text.contains("DSQ: Tor 7 ausgelassen"));
 }
 
 // A new time that moves a participant within the category tells the rows it moved, so the

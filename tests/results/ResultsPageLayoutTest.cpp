@@ -3,52 +3,11 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-void PrintTo(const PageRows& rows, std::ostream* out) {
-    *out << "{" << rows.first << ", " << rows.count << "}";
-}
-
 void PrintTo(const ColumnPlace& place, std::ostream* out) {
     *out << "{x " << place.x << ", width " << place.width << ", line " << place.line << "}";
 }
 
 namespace {
-
-struct PagingCase {
-    const char* what;
-    std::vector<double> rowHeights;
-    double bodyHeight;
-    std::vector<PageRows> pages;
-};
-
-std::vector<double> rows(std::size_t count, double height) {
-    return std::vector<double>(count, height);
-}
-
-TEST(PaginateRowsTest, FillsEachPageWithWholeRows) {
-    const std::vector<PagingCase> cases = {
-        {"an empty list is one page", {}, 100, {{0, 0}}},
-        {"one row", rows(1, 10), 100, {{0, 1}}},
-        {"two full pages", rows(20, 10), 100, {{0, 10}, {10, 10}}},
-        {"one row over", rows(21, 10), 100, {{0, 10}, {10, 10}, {20, 1}}},
-        {"a row that nearly fits goes on",
-         rows(60, 10),
-         99.9,
-         {{0, 9}, {9, 9}, {18, 9}, {27, 9}, {36, 9}, {45, 9}, {54, 6}}},
-        {"a row taller than the page still gets a page", rows(3, 10), 5, {{0, 1}, {1, 1}, {2, 1}}},
-        {"no body at all", rows(2, 10), -4, {{0, 1}, {1, 1}}},
-        {"rows without height all fit", rows(2, 0), 100, {{0, 2}}},
-        {"a row of a long name takes two lines' room",
-         {10, 20, 10, 10, 10, 10, 10, 10, 10, 10},
-         100,
-         {{0, 9}, {9, 1}}},
-        {"a tall row that does not fit starts the next page",
-         {10, 10, 10, 10, 10, 10, 10, 10, 10, 20, 10},
-         100,
-         {{0, 9}, {9, 2}}},
-    };
-    for (const PagingCase& test : cases)
-        EXPECT_EQ(PaginateRows(test.rowHeights, test.bodyHeight), test.pages) << test.what;
-}
 
 // Each letter is one unit wide, a space too.
 TEST(WrapWordsTest, BreaksBetweenWordsIntoLinesThatFit) {
