@@ -1,7 +1,7 @@
 #pragma once
 
-#include "race/ranking/CategoryPlaces.h"
 #include "platform/LatestOnWorker.h"
+#include "race/ranking/CategoryPlaces.h"
 
 #include <QHash>
 #include <QObject>

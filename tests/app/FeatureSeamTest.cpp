@@ -57,10 +57,10 @@ TEST_F(FeatureSeam, TheFeaturesItemsStandBelowTheProtocolsOwnWithTheirKeys) {
     QStringList captions;
     for (const QAction* item : window.ui().PopupMenuProtokol->actions())
         captions.append(item->isSeparator() ? QStringLiteral("-") : item->text());
-    EXPECT_EQ(captions, QStringList({"Alles markieren", "Ausschneiden", "Kopieren", "-",
-                                     "Datei in MS Word konvertieren",
-                                     "Datei in MS Excel konvertieren", "-", "Ergebnisliste",
-                                     "Anzeigetafel", "Live-Seite"}));
+    EXPECT_EQ(captions,
+              QStringList({"Alles markieren", "Ausschneiden", "Kopieren", "-",
+                           "Datei in MS Word konvertieren", "Datei in MS Excel konvertieren", "-",
+                           "Ergebnisliste", "Anzeigetafel", "Live-Seite"}));
     const struct {
         QAction* item;
         QKeySequence key;

@@ -392,10 +392,9 @@ TEST_F(SettingsCommandTest, AMissingConfiguredPortIsListedAsMissingAndKeptByOK) 
 TEST_F(SettingsCommandTest, ChoicesComeIntoForceInOneChangeOnceNoGroupRefusesThem) {
     start();
     std::vector<std::pair<Settings, Settings>> changes;
-    QObject::connect(&window->observableSettings(), &ObservableSettings::changed,
-                     [&changes](const Settings& old, const Settings& now) {
-                         changes.emplace_back(old, now);
-                     });
+    QObject::connect(
+        &window->observableSettings(), &ObservableSettings::changed,
+        [&changes](const Settings& old, const Settings& now) { changes.emplace_back(old, now); });
     openSettings([](TCfgDialog& dialog) {
         const LivePageControls live(dialog);
         pickEntry(*dialog.ui().cbDigits, 1);

@@ -12,8 +12,8 @@
 #include "features/race/RaceFeature.h"
 #include "live/LiveJson.h"
 #include "live/LiveSnapshot.h"
-#include "protocol/format/ParsedProtocol.h"
 #include "protocol/ProtocolPane.h"
+#include "protocol/format/ParsedProtocol.h"
 #include "race/RaceFile.h"
 #include "support/FakePlatform.h"
 
@@ -44,7 +44,8 @@ QStringList tableRows(const QAbstractItemModel& model) {
 // The timing PC's own results, in the board's columns.
 QStringList expectedRows(const QStringList& protocol) {
     QStringList rows;
-    const LiveSnapshot snapshot = BuildLiveSnapshot(LiveClock{}, *ParseProtocol(SnapshotOfLines(protocol)));
+    const LiveSnapshot snapshot =
+        BuildLiveSnapshot(LiveClock{}, *ParseProtocol(SnapshotOfLines(protocol)));
     for (const LiveCategory& category : snapshot.categories) {
         for (const LiveResult& result : category.results)
             rows.append(QStringList{category.name, QString::number(result.rank) + u'.',

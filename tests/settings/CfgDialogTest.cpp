@@ -100,12 +100,12 @@ TEST_F(CfgDialogTest, EveryControlSitsAtItsPlaceWithItsText) {
         QWidget* control;
         QRect place;
     } places[] = {
-        {ui().cbDigits, {84, 7, 62, 21}},       {ui().cbPort, {84, 29, 62, 21}},
-        {ui().cbAlg, {84, 51, 62, 21}},         {ui().seWait, {84, 73, 62, 22}},
-        {ui().seLaps, {84, 99, 62, 22}},        {ui().GroupBox1, {152, 0, 121, 95}},
-        {ui().cbColorFon, {48, 18, 66, 22}},    {ui().cbColorCifra, {48, 43, 66, 22}},
-        {ui().cbColorCifraF, {48, 68, 66, 22}}, {live().GroupBoxWeb, {8, 150, 265, 100}},
-        {live().cbWeb, {8, 21, 120, 20}},       {live().seWebPort, {180, 20, 77, 22}},
+        {ui().cbDigits, {84, 7, 62, 21}},         {ui().cbPort, {84, 29, 62, 21}},
+        {ui().cbAlg, {84, 51, 62, 21}},           {ui().seWait, {84, 73, 62, 22}},
+        {ui().seLaps, {84, 99, 62, 22}},          {ui().GroupBox1, {152, 0, 121, 95}},
+        {ui().cbColorFon, {48, 18, 66, 22}},      {ui().cbColorCifra, {48, 43, 66, 22}},
+        {ui().cbColorCifraF, {48, 68, 66, 22}},   {live().GroupBoxWeb, {8, 150, 265, 100}},
+        {live().cbWeb, {8, 21, 120, 20}},         {live().seWebPort, {180, 20, 77, 22}},
         {live().edWebAddress, {60, 46, 197, 22}}, {live().LabelWebProblem, {8, 70, 249, 26}},
     };
     for (const auto& row : places)

@@ -7,10 +7,9 @@ TEST(ObservableSettings, TellsAChangeOnceWithOldAndNewAndNothingForTheSameSettin
     ObservableSettings settings;
     const Settings& held = settings.current();
     std::vector<std::pair<Settings, Settings>> told;
-    QObject::connect(&settings, &ObservableSettings::changed,
-                     [&told](const Settings& old, const Settings& now) {
-                         told.emplace_back(old, now);
-                     });
+    QObject::connect(
+        &settings, &ObservableSettings::changed,
+        [&told](const Settings& old, const Settings& now) { told.emplace_back(old, now); });
 
     Settings next = settings.current();
     next.deadTimeMs = 500;

@@ -13,8 +13,7 @@
 struct LivePageControls {
     explicit LivePageControls(const QWidget& dialog)
         : GroupBoxWeb(named<QGroupBox>(dialog, "GroupBoxWeb")),
-          cbWeb(named<QCheckBox>(dialog, "cbWeb")),
-          seWebPort(named<QSpinBox>(dialog, "seWebPort")),
+          cbWeb(named<QCheckBox>(dialog, "cbWeb")), seWebPort(named<QSpinBox>(dialog, "seWebPort")),
           edWebAddress(named<QLineEdit>(dialog, "edWebAddress")),
           LabelWebProblem(named<QLabel>(dialog, "LabelWebProblem")) {}
 
@@ -30,8 +29,7 @@ struct LivePageControls {
     }
 
 private:
-    template <class Control>
-    static Control* named(const QWidget& dialog, const char* name) {
+    template <class Control> static Control* named(const QWidget& dialog, const char* name) {
         auto* control = dialog.findChild<Control*>(QString::fromLatin1(name));
         if (control == nullptr)
             ADD_FAILURE() << "no " << name << " in the settings dialog";
