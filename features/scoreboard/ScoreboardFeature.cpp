@@ -39,6 +39,8 @@ void ScoreboardFeature::showScoreboard() {
         Scoreboard* const board = scoreboard_.get();
         board->protocolParsed(context_.feed.latest());
         connect(&context_.feed, &ProtocolFeed::parsed, board, &Scoreboard::protocolParsed);
+        // The places in the categories are ranked for the board alone.
+        connect(&context_.feed, &ProtocolFeed::parsed, &context_.race, &OpenRace::protocolParsed);
         // The board may be in front on the operator's screen: the run keys work there.
         context_.controls.giveRunKeys(board->window());
         showRacePlaces();

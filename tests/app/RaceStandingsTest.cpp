@@ -2,6 +2,7 @@
 // its category on the board, the page's results grouped by the start list's categories;
 // closing the race takes both away again.
 #include "app/TFormMain.h"
+#include "protocol/ProtocolFeed.h"
 #include "display/Scoreboard.h"
 #include "features/livepage/LivePageFeature.h"
 #include "features/race/RaceCommands.h"
@@ -156,7 +157,7 @@ TEST_F(RaceStandingsTest, TheBoardAndThePageShowTheCategoriesUntilTheRaceIsClose
 
     // Timing goes on without a race: no place comes back.
     timeRun(12, 39'000);
-    QCoreApplication::processEvents();
+    window->feed().waitUntilParsed();
     EXPECT_EQ(boardFinisher(), QStringLiteral("Im Ziel: 12   39,00   Rang 1"));
 }
 
