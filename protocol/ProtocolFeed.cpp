@@ -28,17 +28,16 @@ void ProtocolFeed::waitUntilParsed() {
 }
 
 // Nobody reads the protocol while no window shows what it says: a long day's protocol
-// is then not read at every split.
+// is then not read at every split. Qt tells a disconnection while it holds its lock on
+// the connections, so the readers are counted here rather than asked for there.
 void ProtocolFeed::connectNotify(const QMetaMethod& signal) {
     if (signal == QMetaMethod::fromSignal(&ProtocolFeed::parsed))
-        followReaders();
+        reading_.setActive(++readers_ > 0);
 }
 
 void ProtocolFeed::disconnectNotify(const QMetaMethod& signal) {
-    if (!signal.isValid() || signal == QMetaMethod::fromSignal(&ProtocolFeed::parsed))
-        followReaders();
-}
-
-void ProtocolFeed::followReaders() {
-    reading_.setActive(isSignalConnected(QMetaMethod::fromSignal(&ProtocolFeed::parsed)));
+    if (signal == QMetaMethod::fromSignal(&ProtocolFeed::parsed))
+        reading_.setActive(--readers_ > 0);
+    else if (!signal.isValid()) // every connection at once
+        reading_.setActive((readers_ = 0) > 0);
 }

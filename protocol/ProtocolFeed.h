@@ -37,9 +37,10 @@ protected:
     void disconnectNotify(const QMetaMethod& signal) override;
 
 private:
-    void followReaders();
 
     const ProtocolPane& pane_;
     ParsedProtocolPtr latest_ = EmptyParsedProtocol();
     LatestOnWorker<ParsedProtocolPtr> reading_;
+    // The connections to parsed.
+    int readers_ = 0;
 };
