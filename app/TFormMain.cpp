@@ -24,7 +24,6 @@
 #include "live/LiveJson.h"
 #include "platform/ApplicationLocation.h"
 #include "platform/Errors.h"
-#include "platform/FeatureModule.h"
 #include "platform/HelpViewer.h"
 #include "platform/Registry.h"
 #include "platform/Shell.h"
@@ -337,26 +336,23 @@ void TFormMain::Anzeigetafel1Click() {
 // the race, its start list and the protocol as they are at each change.
 void TFormMain::showRaceResults(const RaceSession& race) {
     if (!raceResults_ || raceResultsPath_ != race.path()) {
-        if (!raceResultsModule_)
-            raceResultsModule_ = std::make_unique<FeatureModule>(
-                QString::fromLatin1(RaceResultsModule::name), platform_.location.executablePath());
-        QString why;
-        raceResults_ = RaceResultsModule::Create(
-            *raceResultsModule_,
+        auto created = RaceResultsModule::Create(
+            platform_.modules,
             [this]() -> std::function<RaceRanking()> {
                 const RaceSession* open = raceCommands_->session();
                 if (open == nullptr)
                     return [] { return RaceRanking{}; };
                 return RaceRankingJob(open->race(), open->startList(), protocol_->snapshot());
             },
-            platform_.location.documentsFolder(), why);
-        if (!raceResults_) {
+            platform_.location.documentsFolder());
+        if (!created) {
             QMessageBox::warning(this, QApplication::applicationDisplayName(),
                                  QStringLiteral("Die Ergebnisse des Rennens lassen sich nicht "
                                                 "zeigen: %1")
-                                     .arg(why));
+                                     .arg(created.why()));
             return;
         }
+        raceResults_ = std::move(*created);
         raceResultsPath_ = race.path();
         RaceResultsView* const view = raceResults_.get();
         connect(ui_.Memo1->document(), &QTextDocument::contentsChanged, view->widget(),
@@ -461,14 +457,12 @@ void TFormMain::FormCreate() {
 void TFormMain::startBrokerPublication() {
     if (settings_.MqttBroker.trimmed().isEmpty())
         return;
-    brokerModule_ = std::make_unique<FeatureModule>(QString::fromLatin1(BrokerModule::name),
-                                                    platform_.location.executablePath());
     const auto lineMessage = [](qint64 seq, const QString& line) {
         return ProtocolLineMessage(static_cast<LiveSequence>(seq), line);
     };
     brokerLink_ = std::make_unique<BrokerLink>(
-        [module = brokerModule_.get()](const BrokerPublicationSetup& setup) {
-            return BrokerModule::LoadPublication(*module, setup);
+        [&modules = platform_.modules](const BrokerPublicationSetup& setup) {
+            return BrokerModule::LoadPublication(modules, setup);
         },
         BrokerPublicationSetup{.address = settings_.MqttBroker,
                                .caFile = settings_.MqttCaFile,

@@ -13,7 +13,6 @@
 #include <memory>
 
 class BrokerLink;
-class FeatureModule;
 class DeadTimeLock;
 class LightBarrier;
 class PaneRunProtocol;
@@ -36,7 +35,6 @@ class TComPort;
 class TFDlgYesNo;
 class WordExport;
 class RaceCommands;
-class FeatureModule;
 class RaceResultsView;
 class RaceSession;
 
@@ -174,7 +172,6 @@ private:
     // Goes before the run controller (a child), whose start list it takes back.
     std::unique_ptr<RaceCommands> raceCommands_;
     // The race's results window, made at its first opening, for the race file it shows.
-    std::unique_ptr<FeatureModule> raceResultsModule_;
     std::unique_ptr<RaceResultsView> raceResults_;
     QString raceResultsPath_;
     RunController* const run_;
@@ -188,8 +185,6 @@ private:
     std::unique_ptr<ResultsWindow> resultsWindow_;
     // Follows the display and the protocol pane: built after both, so it goes first.
     std::unique_ptr<Scoreboard> scoreboard_;
-    // The broker's client, loaded when publication is first switched on.
-    std::unique_ptr<FeatureModule> brokerModule_;
     // Reads the pane and the run: built after them, so it goes first.
     std::unique_ptr<BrokerLink> brokerLink_;
     LivePublication* livePage_ = nullptr;

@@ -9,7 +9,7 @@
 #include "app/SystemPlatform.h"
 #include "app/TFormMain.h"
 #include "controls/print/PrintPreview.h"
-#include "platform/FeatureModule.h"
+#include "platform/ModuleLoader.h"
 #include "protocol/BackupFileLock.h"
 #include "protocol/ProtocolBackup.h"
 #include "race/import/StartListImport.h"
@@ -23,6 +23,21 @@
 #include <QtGlobal>
 #include <cstdio>
 
+namespace {
+
+// The start list's import and the windows that print take these as functions; the
+// program's come from their modules.
+void HandOverModules(ModuleLoader& modules) {
+    SetXlsxReader([&modules](const QByteArray& workbook, const SpreadsheetLimits& limits) {
+        return XlsxModule::Read(modules, workbook, limits);
+    });
+    SetPrintPreview([&modules](QWidget& parent, const QString& name, const PaintPages& paint) {
+        PrintPreviewModule::Show(modules, parent, name, paint);
+    });
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     KronaltApplication::setIdentity();
     QStringList arguments;
@@ -33,13 +48,13 @@ int main(int argc, char** argv) {
         std::fputs(answer->toLocal8Bit().constData(), stdout);
         return 0;
     }
-    SetXlsxReader(&XlsxModule::Read);
-    SetPrintPreview(&PrintPreviewModule::Show);
     // An import needs no window and no display, only the application object that loads
     // the SQL driver.
     if (const std::optional<CommandLine::Import> import =
             commandLine.importBeforeStart(arguments)) {
         QCoreApplication core(argc, argv);
+        SystemPlatform system;
+        HandOverModules(system.platform().modules);
         const ImportOutcome outcome =
             ImportStartListIntoRaceFile(import->startList, import->raceFile);
         std::fputs(outcome.out.toLocal8Bit().constData(), stdout);
@@ -59,6 +74,7 @@ int main(int argc, char** argv) {
     if (const QString warning = commandLine.warningAfterQt(app.arguments()); !warning.isEmpty())
         std::fputs(warning.toLocal8Bit().constData(), stderr);
     SystemPlatform system;
+    HandOverModules(system.platform().modules);
     if (const std::optional<QString> board = commandLine.boardAddress())
         return RunResultsBoard(*board, system.platform());
     const ApplicationLocation& location = system.platform().location;
@@ -68,12 +84,11 @@ int main(int argc, char** argv) {
         return otherInFront ? 0 : 1;
     RemoveLeftoversOfKilledWrites(location, system.keyFile(SettingsKeyPath(location.baseName())));
     TFormMain FormMain(system.platform());
-    FeatureModule toneModule(QString::fromLatin1(ToneModule::name), location.executablePath());
-    FormMain.enableTones([&toneModule] { return ToneModule::Load(toneModule); });
-    FeatureModule webModule(QString::fromLatin1(LiveWebModule::name), location.executablePath());
+    ModuleLoader& modules = system.platform().modules;
+    FormMain.enableTones([&modules] { return ToneModule::Load(modules); });
     const TickCounter& ticks = system.platform().tickCounter;
-    FormMain.enableLivePage([&webModule, &ticks](QString& problem) {
-        return LiveWebModule::Load(webModule, ticks, problem);
+    FormMain.enableLivePage([&modules, &ticks](QString& problem) {
+        return LiveWebModule::Load(modules, ticks, problem);
     });
     FormMain.backup().writeUnder(*backupLock);
     const auto activation = BringToFrontOnSecondStart(location, FormMain);
