@@ -45,7 +45,8 @@ Loaded<ModuleEntry::AnyFunction> ModuleLoader::entry(const char* module, const c
     using EntryFunction = const ModuleEntry* (*)();
     const auto entryOf = reinterpret_cast<EntryFunction>(library.resolve(symbol));
     if (entryOf == nullptr)
-        return Result::refused(library.errorString());
+        return Result::refused(QStringLiteral("Das Modul %1 bietet %2 nicht an.")
+                                   .arg(library.fileName(), QString::fromLatin1(id)));
     const ModuleEntry* const found = entryOf();
     if (qstrcmp(found->id, id) != 0)
         return Result::refused(

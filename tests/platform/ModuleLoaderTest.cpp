@@ -45,7 +45,7 @@ TEST(ModuleLoader, RefusesWithTheReasonAndCallsNothing) {
         {"a module without the interface",
          KRONALT_GREETING_CURRENT,
          true,
-         {"kronalt_module_FarewellModule"}},
+         {"libkronalt-greeting.so", "bietet de.kronalt.test.Farewell/1 nicht an"}},
     };
     for (const Refusal& refusal : cases) {
         ModuleLoader modules(programIn(refusal.program));
