@@ -3,7 +3,6 @@
 #include "broker/BrokerModule.h"
 #include "display/ScoreboardWindow.h"
 #include "platform/ApplicationLocation.h"
-#include "platform/FeatureModule.h"
 #include "platform/Platform.h"
 #include "platform/TickCounter.h"
 #include "settings/Settings.h"
@@ -139,11 +138,9 @@ void ResultsBoard::showStatus() {
 int RunResultsBoard(const QString& address, const Platform& platform) {
     Settings settings;
     LoadSettings(platform.registry, SettingsKeyPath(platform.location.baseName()), settings);
-    FeatureModule module(QString::fromLatin1(BrokerModule::name),
-                         platform.location.executablePath());
     ResultsBoard board(
-        [&module](const BrokerSubscriptionSetup& setup) {
-            return BrokerModule::LoadSubscription(module, setup);
+        [&modules = platform.modules](const BrokerSubscriptionSetup& setup) {
+            return BrokerModule::LoadSubscription(modules, setup);
         },
         BrokerSubscriptionSetup{
             .address = address,

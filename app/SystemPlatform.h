@@ -5,7 +5,7 @@
 #include "office/excel/ExcelModule.h"
 #include "office/word/WordBasicServer.h"
 #include "platform/ApplicationLocation.h"
-#include "platform/FeatureModule.h"
+#include "platform/ModuleLoader.h"
 #include "platform/Platform.h"
 #include "platform/TickCounter.h"
 #include "platform/WallClock.h"
@@ -26,8 +26,8 @@ public:
     SystemPlatform& operator=(const SystemPlatform&) = delete;
 
     Platform platform() {
-        return Platform{tickCounter_, wallClock_, location_,    shell_,
-                        help_,        registry_,  serialPorts_, automation_};
+        return Platform{tickCounter_, wallClock_,   location_,   shell_,  help_,
+                        registry_,    serialPorts_, automation_, modules_};
     }
     // The file that holds a settings key.
     QString keyFile(const QString& keyPath) const { return registry_.fileOfKey(keyPath); }
@@ -40,20 +40,15 @@ private:
     HelpWindowViewer help_;
     FileRegistry registry_;
     PosixSerialPorts serialPorts_;
+    ModuleLoader modules_{location_.executablePath()};
     // The built-in automation servers; each is registered in the constructor.
     BuiltInAutomation automation_;
     // The spreadsheet server, loaded from its module at the first export.
-    FeatureModule excelModule_{QString::fromLatin1(ExcelModule::name), location_.executablePath()};
-    ServerInModule excel_{[this](QString& why) { return loadExcel(why); }};
+    ServerInModule excel_{[this] { return loadExcel(); }};
 
-    std::unique_ptr<AutomationServer> loadExcel(QString& why) {
-        const auto make = excelModule_.function<ExcelModule::Factory>(ExcelModule::factory);
-        if (make == nullptr) {
-            why = excelModule_.errorString();
-            return nullptr;
-        }
+    Loaded<std::unique_ptr<AutomationServer>> loadExcel() {
         const QString documents = location_.documentsFolder();
         const std::function<void(const QString&)> report = &ShowDesktopWarning;
-        return std::unique_ptr<AutomationServer>(make(&shell_, &documents, &report));
+        return modules_.make<ExcelModule>(&shell_, &documents, &report);
     }
 };

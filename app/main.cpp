@@ -10,7 +10,7 @@
 #include "controls/print/PrintPreview.h"
 #include "features/race/RaceCommands.h"
 #include "features/race/RaceFeature.h"
-#include "platform/FeatureModule.h"
+#include "platform/ModuleLoader.h"
 #include "protocol/BackupFileLock.h"
 #include "protocol/ProtocolBackup.h"
 #include "race/import/StartListImport.h"
@@ -22,6 +22,21 @@
 #include <QtGlobal>
 #include <cstdio>
 
+namespace {
+
+// The start list's import and the windows that print take these as functions; the
+// program's come from their modules.
+void HandOverModules(ModuleLoader& modules) {
+    SetXlsxReader([&modules](const QByteArray& workbook, const SpreadsheetLimits& limits) {
+        return XlsxModule::Read(modules, workbook, limits);
+    });
+    SetPrintPreview([&modules](QWidget& parent, const QString& name, const PaintPages& paint) {
+        PrintPreviewModule::Show(modules, parent, name, paint);
+    });
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     KronaltApplication::setIdentity();
     QStringList arguments;
@@ -32,13 +47,13 @@ int main(int argc, char** argv) {
         std::fputs(answer->toLocal8Bit().constData(), stdout);
         return 0;
     }
-    SetXlsxReader(&XlsxModule::Read);
-    SetPrintPreview(&PrintPreviewModule::Show);
     // An import needs no window and no display, only the application object that loads
     // the SQL driver.
     if (const std::optional<CommandLine::Import> import =
             commandLine.importBeforeStart(arguments)) {
         QCoreApplication core(argc, argv);
+        SystemPlatform system;
+        HandOverModules(system.platform().modules);
         const ImportOutcome outcome =
             ImportStartListIntoRaceFile(import->startList, import->raceFile);
         std::fputs(outcome.out.toLocal8Bit().constData(), stdout);
@@ -58,6 +73,7 @@ int main(int argc, char** argv) {
     if (const QString warning = commandLine.warningAfterQt(app.arguments()); !warning.isEmpty())
         std::fputs(warning.toLocal8Bit().constData(), stderr);
     SystemPlatform system;
+    HandOverModules(system.platform().modules);
     if (const std::optional<QString> board = commandLine.boardAddress())
         return RunResultsBoard(*board, system.platform());
     const ApplicationLocation& location = system.platform().location;

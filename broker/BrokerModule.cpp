@@ -1,31 +1,31 @@
 #include "broker/BrokerModule.h"
 
-#include "platform/FeatureModule.h"
+#include "platform/ModuleLoader.h"
 
 namespace {
 
-QString missing(const FeatureModule& module) {
-    return QStringLiteral("MQTT: das Modul für den Broker fehlt (%1)").arg(module.errorString());
+QString missing(const QString& why) {
+    return QStringLiteral("MQTT: das Modul für den Broker fehlt (%1)").arg(why);
 }
 
 } // namespace
 
 namespace BrokerModule {
 
-std::unique_ptr<BrokerPublication> LoadPublication(FeatureModule& module,
+std::unique_ptr<BrokerPublication> LoadPublication(ModuleLoader& modules,
                                                    const BrokerPublicationSetup& setup) {
-    const auto make = module.function<PublicationFactory>(publicationFactory);
-    if (make == nullptr)
-        return CreateUnusablePublication(missing(module));
-    return std::unique_ptr<BrokerPublication>(make(&setup));
+    auto publication = modules.make<BrokerPublicationModule>(&setup);
+    if (!publication)
+        return CreateUnusablePublication(missing(publication.why()));
+    return std::move(*publication);
 }
 
-std::unique_ptr<BrokerSubscription> LoadSubscription(FeatureModule& module,
+std::unique_ptr<BrokerSubscription> LoadSubscription(ModuleLoader& modules,
                                                      const BrokerSubscriptionSetup& setup) {
-    const auto make = module.function<SubscriptionFactory>(subscriptionFactory);
-    if (make == nullptr)
-        return CreateUnusableSubscription(missing(module));
-    return std::unique_ptr<BrokerSubscription>(make(&setup));
+    auto subscription = modules.make<BrokerSubscriptionModule>(&setup);
+    if (!subscription)
+        return CreateUnusableSubscription(missing(subscription.why()));
+    return std::move(*subscription);
 }
 
 } // namespace BrokerModule

@@ -6,7 +6,7 @@
 
 // An automation server as the program reaches it: its instances are started and
 // attached to through this interface, so that a server whose code lives in a module
-// of its own (see FeatureModule) is reached the same way as one built in.
+// of its own (see ModuleLoader) is reached the same way as one built in.
 class AutomationServer {
 public:
     virtual ~AutomationServer() = default;

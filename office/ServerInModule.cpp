@@ -3,6 +3,7 @@
 #include "office/BuiltInAutomation.h"
 
 #include <stdexcept>
+#include <utility>
 
 void ServerInModule::registerWith(BuiltInAutomation& automation, const QString& programmaticId) {
     automation.registerServer(
@@ -14,10 +15,10 @@ void ServerInModule::registerWith(BuiltInAutomation& automation, const QString& 
 
 AutomationServer& ServerInModule::server() {
     if (!server_) {
-        QString why;
-        server_ = load_(why);
-        if (!server_)
-            throw std::runtime_error(why.toStdString());
+        Loaded<std::unique_ptr<AutomationServer>> loaded = load_();
+        if (!loaded)
+            throw std::runtime_error(loaded.why().toStdString());
+        server_ = std::move(*loaded);
     }
     return *server_;
 }

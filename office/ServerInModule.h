@@ -1,6 +1,7 @@
 #pragma once
 
 #include "office/AutomationServer.h"
+#include "platform/Loaded.h"
 
 #include <QString>
 #include <functional>
@@ -10,12 +11,12 @@
 class BuiltInAutomation;
 
 // An automation server whose code is loaded at its first start (from a module, see
-// FeatureModule): registered like a built-in one, it costs nothing until a client
+// ModuleLoader): registered like a built-in one, it costs nothing until a client
 // creates an instance.
 class ServerInModule {
 public:
-    // Loads the server; nothing when it cannot be, and then `why` says so.
-    using Load = std::function<std::unique_ptr<AutomationServer>(QString& why)>;
+    // Loads the server, or says why it cannot be loaded.
+    using Load = std::function<Loaded<std::unique_ptr<AutomationServer>>()>;
 
     explicit ServerInModule(Load load) : load_(std::move(load)) {}
 

@@ -8,6 +8,7 @@ class HelpViewer;
 class Registry;
 class SerialPorts;
 class Automation;
+class ModuleLoader;
 
 // Everything the program takes from the operating system, handed to the main
 // window as one bundle: the real implementations in SystemPlatform, fakes in tests.
@@ -20,4 +21,6 @@ struct Platform {
     Registry& registry;
     SerialPorts& serialPorts;
     Automation& automation;
+    // Every part of the program that lives in a module of its own is loaded here.
+    ModuleLoader& modules;
 };

@@ -40,14 +40,17 @@ DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recomme
   > "$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "installing the package"; }
 log "installed $(dpkg-query -W -f='${Package} ${Version}' kronalt) as $(command -v kronalt)"
 log "its data: $(dpkg -L kronalt | grep '^/usr/share/kronalt/.' | tr '\n' ' ')"
-# The features' modules, loaded at their first use: each must find its libraries.
+# The features' modules, loaded at their first use: each must find its libraries and
+# export the entry the program's loader asks for (KRONALT_MODULE_FACTORY).
 modules=$(dpkg -L kronalt | grep '^/usr/lib/kronalt/libkronalt-.*\.so$' || true)
 [[ -n $modules ]] || fail "no feature modules under /usr/lib/kronalt"
 for module in $modules; do
   missing=$(ldd "$module" | grep 'not found' || true)
   [[ -z $missing ]] || fail "$module lacks: $missing"
+  nm -D --defined-only "$module" | grep -q ' T kronalt_module_' ||
+    fail "$module exports no module entry"
 done
-log "its modules, each with its libraries: $(echo $modules)"
+log "its modules, each with its libraries and its entry: $(echo $modules)"
 version=$(kronalt --version)
 log "kronalt --version: $version"
 [[ $version == "Kronalt "* ]] || fail "unexpected version text"

@@ -1,11 +1,13 @@
 #include "web/LiveWebModule.h"
 
-#include "platform/FeatureModule.h"
+#include "platform/ModuleLoader.h"
 
-std::unique_ptr<LiveWebServer> LiveWebModule::Load(FeatureModule& module, const TickCounter& ticks,
+std::unique_ptr<LiveWebServer> LiveWebModule::Load(ModuleLoader& modules, const TickCounter& ticks,
                                                    QString& problem) {
-    if (const auto make = module.function<Factory>(factory))
-        return std::unique_ptr<LiveWebServer>(make(&ticks));
-    problem = QStringLiteral("Die Live-Seite ist nicht verfügbar: %1").arg(module.errorString());
-    return nullptr;
+    auto server = modules.make<LiveWebModule>(&ticks);
+    if (!server) {
+        problem = QStringLiteral("Die Live-Seite ist nicht verfügbar: %1").arg(server.why());
+        return nullptr;
+    }
+    return std::move(*server);
 }

@@ -45,7 +45,7 @@ void RunningDisplayCpu(benchmark::State& state) {
     SystemWallClock wallClock;
     FakePlatform fake;
     TFormMain window(Platform{ticks, wallClock, fake.location, fake.shell, fake.help, fake.registry,
-                              fake.serialPorts, fake.automation});
+                              fake.serialPorts, fake.automation, fake.modules});
     window.show();
     QCoreApplication::processEvents();
 

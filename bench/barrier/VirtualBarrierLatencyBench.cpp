@@ -106,7 +106,7 @@ void BM_VirtualBarrierEdgeToRecordedTick(benchmark::State& state) {
     SaveSettings(fake.registry, SettingsKeyPath(fake.location.baseName()),
                  BarrierWindow::barrierSettings(2, 0, 0, port));
     TFormMain window(Platform{ticks, fake.wallClock, fake.location, fake.shell, fake.help,
-                              fake.registry, ports, fake.automation});
+                              fake.registry, ports, fake.automation, fake.modules});
     if (!window.comPort().Connected()) {
         state.SkipWithError("the barrier port did not open");
         return;

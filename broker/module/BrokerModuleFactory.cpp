@@ -1,13 +1,17 @@
 // The broker's client as a module of its own (see BrokerModule.h).
 #include "broker/BrokerModule.h"
-#include "platform/FeatureModule.h"
 
-KRONALT_FEATURE_FACTORY BrokerPublication*
-KronaltCreateBrokerPublication(const BrokerPublicationSetup* setup) {
+namespace {
+
+BrokerPublication* CreatePublication(const BrokerPublicationSetup* setup) {
     return CreateBrokerPublication(*setup).release();
 }
 
-KRONALT_FEATURE_FACTORY BrokerSubscription*
-KronaltCreateBrokerSubscription(const BrokerSubscriptionSetup* setup) {
+BrokerSubscription* CreateSubscription(const BrokerSubscriptionSetup* setup) {
     return CreateBrokerSubscription(*setup).release();
 }
+
+} // namespace
+
+KRONALT_MODULE_FACTORY(BrokerPublicationModule, CreatePublication)
+KRONALT_MODULE_FACTORY(BrokerSubscriptionModule, CreateSubscription)

@@ -1,13 +1,13 @@
 #include "controls/print/PrintPreview.h"
 
-#include "platform/FeatureModule.h"
+#include "platform/ModuleLoader.h"
 
-#include <QCoreApplication>
 #include <QMessageBox>
+#include <utility>
 
 namespace {
 
-PrintPreview chosenPreview = nullptr;
+PrintPreview chosenPreview;
 
 void tellCannotPrint(QWidget& parent, const QString& why) {
     QMessageBox::warning(&parent, QStringLiteral("Drucken"),
@@ -17,25 +17,23 @@ void tellCannotPrint(QWidget& parent, const QString& why) {
 } // namespace
 
 void SetPrintPreview(PrintPreview preview) {
-    chosenPreview = preview;
+    chosenPreview = std::move(preview);
 }
 
 void ShowPrintPreview(QWidget& parent, const QString& documentName, const PaintPages& paint) {
-    if (chosenPreview == nullptr) {
+    if (!chosenPreview) {
         tellCannotPrint(parent, QStringLiteral("Die Druckunterstützung ist nicht geladen."));
         return;
     }
     chosenPreview(parent, documentName, paint);
 }
 
-void PrintPreviewModule::Show(QWidget& parent, const QString& documentName,
+void PrintPreviewModule::Show(ModuleLoader& modules, QWidget& parent, const QString& documentName,
                               const PaintPages& paint) {
-    // Loaded once and kept for the program's life, like every module.
-    static FeatureModule module(QString::fromLatin1(name), QCoreApplication::applicationFilePath());
-    const auto show = module.function<Factory>(factory);
-    if (show == nullptr) {
-        tellCannotPrint(parent, module.errorString());
+    const auto show = modules.factory<PrintPreviewModule>();
+    if (!show) {
+        tellCannotPrint(parent, show.why());
         return;
     }
-    show(&parent, &documentName, &paint);
+    (*show)(&parent, &documentName, &paint);
 }

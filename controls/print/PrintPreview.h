@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/ModuleInterface.h"
+
 #include <QString>
 #include <functional>
 
+class ModuleLoader;
 class QPagedPaintDevice;
 class QWidget;
 
@@ -11,8 +14,8 @@ using PaintPages = std::function<void(QPagedPaintDevice&)>;
 
 // Shows the print preview of a document on A4 portrait, modal to `parent`, and prints
 // from it.
-using PrintPreview = void (*)(QWidget& parent, const QString& documentName,
-                              const PaintPages& paint);
+using PrintPreview =
+    std::function<void(QWidget& parent, const QString& documentName, const PaintPages& paint)>;
 
 // The print support (Qt's print module, the print dialogs, the printer plugins) is not
 // part of the program's start: the program hands over the preview from its module
@@ -21,12 +24,12 @@ using PrintPreview = void (*)(QWidget& parent, const QString& documentName,
 void SetPrintPreview(PrintPreview preview);
 void ShowPrintPreview(QWidget& parent, const QString& documentName, const PaintPages& paint);
 
-// The print preview from the module "kronalt-print" beside the running program, loaded
-// at its first use; a message when it cannot be loaded.
-namespace PrintPreviewModule {
-inline constexpr auto name = "kronalt-print";
-inline constexpr auto factory = "KronaltPreviewAndPrint";
-using Factory = void (*)(QWidget*, const QString*, const PaintPages*);
+// The print preview from the module "kronalt-print", loaded at its first use.
+struct PrintPreviewModule {
+    KRONALT_MODULE_INTERFACE(PrintPreviewModule, "kronalt-print", "de.kronalt.PrintPreview/1");
+    using Factory = void(QWidget* parent, const QString* documentName, const PaintPages* paint);
 
-void Show(QWidget& parent, const QString& documentName, const PaintPages& paint);
-} // namespace PrintPreviewModule
+    // A message when the module cannot be loaded.
+    static void Show(ModuleLoader& modules, QWidget& parent, const QString& documentName,
+                     const PaintPages& paint);
+};

@@ -5,7 +5,7 @@
 #include "features/broker/BrokerLink.h"
 #include "live/LiveJson.h"
 #include "platform/ApplicationLocation.h"
-#include "platform/FeatureModule.h"
+#include "platform/Platform.h"
 #include "race/OpenRace.h"
 #include "race/ranking/RaceStandings.h"
 #include "settings/ObservableSettings.h"
@@ -33,14 +33,12 @@ void BrokerFeature::start() {
     if (settings.MqttBroker.trimmed().isEmpty())
         return;
     const ApplicationLocation& location = context_.platform.location;
-    module_ = std::make_unique<FeatureModule>(QString::fromLatin1(BrokerModule::name),
-                                              location.executablePath());
     const auto lineMessage = [](qint64 seq, const QString& line) {
         return ProtocolLineMessage(static_cast<LiveSequence>(seq), line);
     };
     link_ = std::make_unique<BrokerLink>(
-        [module = module_.get()](const BrokerPublicationSetup& setup) {
-            return BrokerModule::LoadPublication(*module, setup);
+        [&modules = context_.platform.modules](const BrokerPublicationSetup& setup) {
+            return BrokerModule::LoadPublication(modules, setup);
         },
         BrokerPublicationSetup{.address = settings.MqttBroker,
                                .caFile = settings.MqttCaFile,

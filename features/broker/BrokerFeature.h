@@ -5,7 +5,6 @@
 #include <memory>
 
 class BrokerLink;
-class FeatureModule;
 class QLabel;
 struct FeatureContext;
 
@@ -31,6 +30,5 @@ private:
 
     FeatureContext& context_;
     QLabel* const status_;
-    std::unique_ptr<FeatureModule> module_;
     std::unique_ptr<BrokerLink> link_;
 };

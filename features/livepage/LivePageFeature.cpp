@@ -2,8 +2,7 @@
 
 #include "feature/FeatureContext.h"
 #include "features/livepage/LivePageSettingsGroup.h"
-#include "platform/ApplicationLocation.h"
-#include "platform/FeatureModule.h"
+#include "platform/Platform.h"
 #include "race/OpenRace.h"
 #include "race/ranking/RaceStandings.h"
 #include "settings/ObservableSettings.h"
@@ -18,14 +17,11 @@ LivePageFeature::LivePageFeature(FeatureContext& context)
       showAction_(context.controls.addProtocolMenuItem(
           "showLivePageAddress", QStringLiteral("Live-Seite"),
           QStringLiteral("Adresse und QR-Code der Live-Seite für Zuschauer (Strg+L)"), Qt::Key_L)),
-      module_(std::make_unique<FeatureModule>(QString::fromLatin1(LiveWebModule::name),
-                                              context.platform.location.executablePath())),
       publication_(std::make_unique<LivePublication>(
           context.run.model(), context.feed, context.settings.current(),
           context.platform.tickCounter,
-          [module = module_.get(), &ticks = context.platform.tickCounter](QString& problem) {
-              return LiveWebModule::Load(*module, ticks, problem);
-          },
+          [&modules = context.platform.modules, &ticks = context.platform.tickCounter](
+              QString& problem) { return LiveWebModule::Load(modules, ticks, problem); },
           nullptr)) {
     // There is nothing to show until the page is served.
     showAction_->setEnabled(false);

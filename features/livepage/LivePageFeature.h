@@ -5,7 +5,6 @@
 
 #include <memory>
 
-class FeatureModule;
 class QAction;
 struct FeatureContext;
 struct Settings;
@@ -32,6 +31,5 @@ private:
 
     FeatureContext& context_;
     QAction* const showAction_;
-    std::unique_ptr<FeatureModule> module_;
     const std::unique_ptr<LivePublication> publication_;
 };

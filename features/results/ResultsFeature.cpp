@@ -2,7 +2,7 @@
 
 #include "feature/FeatureContext.h"
 #include "platform/ApplicationLocation.h"
-#include "platform/FeatureModule.h"
+#include "platform/Platform.h"
 #include "protocol/ProtocolFeed.h"
 #include "race/OpenRace.h"
 #include "race/RaceFileSession.h"
@@ -52,27 +52,23 @@ void ResultsFeature::showResults() {
 // race, its start list and the newest reading of the protocol at each change.
 void ResultsFeature::showRaceResults(const RaceSession& race) {
     if (!raceResults_ || raceResultsPath_ != race.path()) {
-        if (!raceResultsModule_)
-            raceResultsModule_ =
-                std::make_unique<FeatureModule>(QString::fromLatin1(RaceResultsModule::name),
-                                                context_.platform.location.executablePath());
-        QString why;
-        raceResults_ = RaceResultsModule::Create(
-            *raceResultsModule_,
+        auto created = RaceResultsModule::Create(
+            context_.platform.modules,
             [this]() -> std::function<RaceRanking()> {
                 const RaceSession* open = context_.race.session();
                 if (open == nullptr)
                     return [] { return RaceRanking{}; };
                 return RaceRankingJob(open->race(), open->startList(), context_.feed.latest());
             },
-            context_.platform.location.documentsFolder(), why);
-        if (!raceResults_) {
+            context_.platform.location.documentsFolder());
+        if (!created) {
             QMessageBox::warning(&context_.window, QApplication::applicationDisplayName(),
                                  QStringLiteral("Die Ergebnisse des Rennens lassen sich nicht "
                                                 "zeigen: %1")
-                                     .arg(why));
+                                     .arg(created.why()));
             return;
         }
+        raceResults_ = std::move(*created);
         raceResultsPath_ = race.path();
         RaceResultsView* const view = raceResults_.get();
         connect(&context_.feed, &ProtocolFeed::parsed, view->widget(),

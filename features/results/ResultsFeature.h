@@ -5,7 +5,6 @@
 #include <QString>
 #include <memory>
 
-class FeatureModule;
 class QAction;
 class RaceResultsView;
 class RaceSession;
@@ -38,7 +37,6 @@ private:
     QAction* const showAction_;
     std::unique_ptr<ResultsWindow> resultsWindow_;
     // The race results window, made at its first showing, for the race file it shows.
-    std::unique_ptr<FeatureModule> raceResultsModule_;
     std::unique_ptr<RaceResultsView> raceResults_;
     QString raceResultsPath_;
 };

@@ -1,8 +1,7 @@
 #include "features/tones/TonesFeature.h"
 
 #include "feature/FeatureContext.h"
-#include "platform/ApplicationLocation.h"
-#include "platform/FeatureModule.h"
+#include "platform/Platform.h"
 #include "settings/ObservableSettings.h"
 #include "sound/output/ToneModule.h"
 #include "timing/RunController.h"
@@ -12,9 +11,7 @@
 // A sound system that cannot play is told once, on the terminal: a box during a run
 // would cost the operator more than the missing tone.
 TonesFeature::TonesFeature(FeatureContext& context)
-    : module_(std::make_unique<FeatureModule>(QString::fromLatin1(ToneModule::name),
-                                              context.platform.location.executablePath())),
-      createOutput_([module = module_.get()] { return ToneModule::Load(*module); }),
+    : createOutput_([&modules = context.platform.modules] { return ToneModule::Load(modules); }),
       tones_(std::make_unique<CommandTones>(
           context.settings.current(), [this] { return createOutput(); },
           [](const QString& problem) { qWarning("%s", qUtf8Printable(problem)); })) {

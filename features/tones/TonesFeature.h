@@ -5,7 +5,6 @@
 
 #include <memory>
 
-class FeatureModule;
 struct FeatureContext;
 
 // "Ton": a tone on START, SPLIT and STOPP while "Sound" is on, played through the sound
@@ -21,7 +20,6 @@ public:
 private:
     std::unique_ptr<ToneOutput> createOutput();
 
-    std::unique_ptr<FeatureModule> module_;
     CommandTones::OutputFactory createOutput_;
     const std::unique_ptr<CommandTones> tones_;
 };

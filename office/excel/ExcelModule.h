@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ModuleInterface.h"
+
 #include <QString>
 #include <functional>
 
@@ -7,10 +9,9 @@ class AutomationServer;
 class Shell;
 
 // The module that holds the spreadsheet server "Excel.Application" and how to make it.
-namespace ExcelModule {
-inline constexpr auto programmaticId = "Excel.Application";
-inline constexpr auto name = "kronalt-excel";
-inline constexpr auto factory = "KronaltCreateExcelServer";
-using Factory = AutomationServer* (*)(Shell*, const QString*,
-                                      const std::function<void(const QString&)>*);
-} // namespace ExcelModule
+struct ExcelModule {
+    KRONALT_MODULE_INTERFACE(ExcelModule, "kronalt-excel", "de.kronalt.ExcelApplication/1");
+    static constexpr auto programmaticId = "Excel.Application";
+    using Factory = AutomationServer*(Shell* shell, const QString* documentsFolder,
+                                      const std::function<void(const QString&)>* reportFailure);
+};

@@ -6,12 +6,13 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <optional>
+#include <utility>
 
 namespace {
 
 constexpr int headingSearchRows = 10;
 
-XlsxReader xlsxReader = nullptr;
+XlsxReader xlsxReader;
 
 SpreadsheetReading readSpreadsheet(const QString& path, const SpreadsheetLimits& limits) {
     RegularFile file(path);
@@ -29,7 +30,7 @@ SpreadsheetReading readSpreadsheet(const QString& path, const SpreadsheetLimits&
                 QStringLiteral("Die Datei ist größer als %1 MB.")
                     .arg(limits.fileBytes / (1024 * 1024))};
     if (bytes.startsWith("PK\x03\x04")) {
-        if (xlsxReader == nullptr)
+        if (!xlsxReader)
             return {{}, QStringLiteral("Arbeitsmappen (.xlsx) können nicht gelesen werden.")};
         return xlsxReader(bytes, limits);
     }
@@ -52,7 +53,7 @@ std::optional<int> wholeNumber(const QString& text, int digits) {
 } // namespace
 
 void SetXlsxReader(XlsxReader reader) {
-    xlsxReader = reader;
+    xlsxReader = std::move(reader);
 }
 
 StartListSheet ReadStartListSheet(const QString& path, const SpreadsheetLimits& limits) {

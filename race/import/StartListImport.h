@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 // A row of the file that cannot become a line of the start list, and why (in German).
@@ -36,8 +37,8 @@ struct StartListSheet {
 // reader and its zip library are not part of this library: whoever links them, or the
 // module that holds them, hands the reader over here once, before the first import.
 // Until then a workbook is refused with a message.
-using XlsxReader = SpreadsheetReading (*)(const QByteArray& workbook,
-                                          const SpreadsheetLimits& limits);
+using XlsxReader =
+    std::function<SpreadsheetReading(const QByteArray& workbook, const SpreadsheetLimits& limits)>;
 void SetXlsxReader(XlsxReader reader);
 
 // Reads a CSV file or an .xlsx workbook (told apart by the content, not the name) and

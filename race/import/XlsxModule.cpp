@@ -1,18 +1,15 @@
 #include "race/import/XlsxModule.h"
 
-#include "platform/FeatureModule.h"
+#include "platform/ModuleLoader.h"
 
-#include <QCoreApplication>
-
-SpreadsheetReading XlsxModule::Read(const QByteArray& workbook, const SpreadsheetLimits& limits) {
-    // Loaded once and kept for the program's life, like every module.
-    static FeatureModule module(QString::fromLatin1(name), QCoreApplication::applicationFilePath());
-    const auto read = module.function<Factory>(factory);
-    if (read == nullptr)
+SpreadsheetReading XlsxModule::Read(ModuleLoader& modules, const QByteArray& workbook,
+                                    const SpreadsheetLimits& limits) {
+    const auto read = modules.factory<XlsxModule>();
+    if (!read)
         return {{},
                 QStringLiteral("Arbeitsmappen (.xlsx) können nicht gelesen werden: %1")
-                    .arg(module.errorString())};
+                    .arg(read.why())};
     SpreadsheetReading reading;
-    read(&workbook, &limits, &reading);
+    (*read)(&workbook, &limits, &reading);
     return reading;
 }

@@ -1,15 +1,9 @@
 #include "race/output/RaceResultsModule.h"
 
-#include "platform/FeatureModule.h"
+#include "platform/ModuleLoader.h"
 
-std::unique_ptr<RaceResultsView> RaceResultsModule::Create(FeatureModule& module,
-                                                           const TakeRanking& takeRanking,
-                                                           const QString& documentsFolder,
-                                                           QString& why) {
-    const auto make = module.function<Factory>(factory);
-    if (make == nullptr) {
-        why = module.errorString();
-        return nullptr;
-    }
-    return std::unique_ptr<RaceResultsView>(make(&takeRanking, &documentsFolder));
+Loaded<std::unique_ptr<RaceResultsView>> RaceResultsModule::Create(ModuleLoader& modules,
+                                                                   const TakeRanking& takeRanking,
+                                                                   const QString& documentsFolder) {
+    return modules.make<RaceResultsModule>(&takeRanking, &documentsFolder);
 }

@@ -1,23 +1,25 @@
 #pragma once
 
+#include "platform/Loaded.h"
+#include "platform/ModuleInterface.h"
 #include "race/output/RaceResultsView.h"
 
 #include <QString>
 #include <functional>
 #include <memory>
 
-class FeatureModule;
+class ModuleLoader;
 
 // The module that holds the race results' window, printout and files, with the print
 // support and the .xlsx writer: loaded when the race results are first shown.
-namespace RaceResultsModule {
-inline constexpr auto name = "kronalt-race-results";
-inline constexpr auto factory = "KronaltCreateRaceResultsView";
-using TakeRanking = std::function<std::function<RaceRanking()>()>;
-using Factory = RaceResultsView* (*)(const TakeRanking*, const QString*);
+struct RaceResultsModule {
+    KRONALT_MODULE_INTERFACE(RaceResultsModule, "kronalt-race-results",
+                             "de.kronalt.RaceResultsView/1");
+    using TakeRanking = std::function<std::function<RaceRanking()>()>;
+    using Factory = RaceResultsView*(const TakeRanking* takeRanking,
+                                     const QString* documentsFolder);
 
-// CreateRaceResultsView from the module; nothing when it cannot be loaded, and then
-// `why` says so.
-std::unique_ptr<RaceResultsView> Create(FeatureModule& module, const TakeRanking& takeRanking,
-                                        const QString& documentsFolder, QString& why);
-} // namespace RaceResultsModule
+    // CreateRaceResultsView from the module, or why it cannot be loaded.
+    static Loaded<std::unique_ptr<RaceResultsView>>
+    Create(ModuleLoader& modules, const TakeRanking& takeRanking, const QString& documentsFolder);
+};

@@ -1,6 +1,6 @@
 #include "sound/output/ToneModule.h"
 
-#include "platform/FeatureModule.h"
+#include "platform/ModuleLoader.h"
 
 #include <utility>
 
@@ -20,9 +20,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<ToneOutput> ToneModule::Load(FeatureModule& module) {
-    if (const auto make = module.function<Factory>(factory))
-        return std::unique_ptr<ToneOutput>(make());
-    return std::make_unique<SilentToneOutput>(
-        QStringLiteral("Kein Ton: %1").arg(module.errorString()));
+std::unique_ptr<ToneOutput> ToneModule::Load(ModuleLoader& modules) {
+    auto output = modules.make<ToneModule>();
+    if (!output)
+        return std::make_unique<SilentToneOutput>(QStringLiteral("Kein Ton: %1").arg(output.why()));
+    return std::move(*output);
 }

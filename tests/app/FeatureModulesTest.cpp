@@ -1,16 +1,23 @@
 // The parts of the program that live in modules: the program starts without their
 // libraries, and loads each module, beside it, at the part's first use.
+#include "broker/BrokerModule.h"
 #include "controls/print/PrintPreview.h"
 #include "office/BuiltInAutomation.h"
 #include "office/ServerInModule.h"
 #include "office/excel/ExcelModule.h"
-#include "platform/FeatureModule.h"
+#include "platform/ModuleLoader.h"
+#include "race/import/XlsxModule.h"
+#include "race/output/RaceResultsModule.h"
+#include "sound/output/ToneModule.h"
 #include "support/FakePlatform.h"
 #include "support/IndependentReader.h"
+#include "web/LiveWebModule.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -54,25 +61,36 @@ TEST(FeatureModules, TheProgramReadsAWorkbookThroughItsModule) {
                     .startsWith(QStringLiteral("2 Teilnehmer")));
 }
 
-TEST(FeatureModules, ThePrintPreviewIsInItsModule) {
-    FeatureModule module(QString::fromLatin1(PrintPreviewModule::name), program);
-    EXPECT_NE(module.function<PrintPreviewModule::Factory>(PrintPreviewModule::factory), nullptr)
-        << module.errorString().toStdString();
+// Each module beside the program offers its interface in the version the program asks
+// for: a module left from another build would be refused at the feature's first use.
+template <ModuleInterface Interface>
+std::pair<const char*, QString> offered(ModuleLoader& modules) {
+    return {Interface::id, modules.factory<Interface>().why()};
+}
+
+TEST(FeatureModules, EachModuleOffersTheInterfaceTheProgramAsksFor) {
+    ModuleLoader modules(program);
+    const std::vector<std::pair<const char*, QString>> refusals = {
+        offered<ToneModule>(modules),
+        offered<LiveWebModule>(modules),
+        offered<BrokerPublicationModule>(modules),
+        offered<BrokerSubscriptionModule>(modules),
+        offered<RaceResultsModule>(modules),
+        offered<XlsxModule>(modules),
+        offered<PrintPreviewModule>(modules),
+        offered<ExcelModule>(modules)};
+    for (const auto& [id, why] : refusals)
+        EXPECT_TRUE(why.isEmpty()) << id << ": " << why.toStdString();
 }
 
 TEST(FeatureModules, TheSpreadsheetServerComesFromItsModuleAtTheFirstStart) {
     QTemporaryDir documents;
     RecordingShell shell;
-    FeatureModule module(QString::fromLatin1(ExcelModule::name), program);
-    ServerInModule excel([&](QString& why) -> std::unique_ptr<AutomationServer> {
-        const auto make = module.function<ExcelModule::Factory>(ExcelModule::factory);
-        if (make == nullptr) {
-            why = module.errorString();
-            return nullptr;
-        }
+    ModuleLoader modules(program);
+    ServerInModule excel([&] {
         const QString folder = documents.path();
         const std::function<void(const QString&)> report = [](const QString&) {};
-        return std::unique_ptr<AutomationServer>(make(&shell, &folder, &report));
+        return modules.make<ExcelModule>(&shell, &folder, &report);
     });
     BuiltInAutomation automation;
     const QString id = QString::fromLatin1(ExcelModule::programmaticId);
@@ -84,13 +102,15 @@ TEST(FeatureModules, TheSpreadsheetServerComesFromItsModuleAtTheFirstStart) {
     EXPECT_TRUE(excel.isLoaded());
 }
 
+// Declared, but no such module is built.
+struct NotBuiltModule {
+    KRONALT_MODULE_INTERFACE(NotBuiltModule, "kronalt-not-built", "de.kronalt.test.NotBuilt/1");
+    using Factory = AutomationServer*();
+};
+
 TEST(FeatureModules, AMissingModuleIsAnAutomationErrorThatSaysWhy) {
-    FeatureModule module(QStringLiteral("kronalt-not-built"), program);
-    ServerInModule missing([&](QString& why) -> std::unique_ptr<AutomationServer> {
-        if (module.function<void (*)()>("KronaltCreateNothing") == nullptr)
-            why = module.errorString();
-        return nullptr;
-    });
+    ModuleLoader modules(program);
+    ServerInModule missing([&] { return modules.make<NotBuiltModule>(); });
     BuiltInAutomation automation;
     missing.registerWith(automation, QStringLiteral("Nothing.Application"));
     try {
@@ -101,13 +121,6 @@ TEST(FeatureModules, AMissingModuleIsAnAutomationErrorThatSaysWhy) {
             QString::fromStdString(error.what()).contains(QStringLiteral("kronalt-not-built")))
             << error.what();
     }
-}
-
-TEST(FeatureModules, AnInstalledProgramFindsItsModulesUnderLib) {
-    const QStringList places = FeatureModule::candidatePaths(QStringLiteral("kronalt-web"),
-                                                             QStringLiteral("/usr/bin/kronalt"));
-    EXPECT_EQ(places, (QStringList{QStringLiteral("/usr/bin/libkronalt-web.so"),
-                                   QStringLiteral("/usr/lib/kronalt/libkronalt-web.so")}));
 }
 
 } // namespace

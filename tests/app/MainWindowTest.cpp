@@ -329,8 +329,8 @@ TEST(MainWindowFileStatus, ASettingsKeyThatCannotBeSavedIsToldBesideTheBackup) {
     const QString backupFile = fake.location.directory.path() + "/Kronalt-Sicherungsdatei.txt";
     ASSERT_TRUE(QFile::link(config.path() + QStringLiteral("/elsewhere.txt"), backupFile));
 
-    const Platform platform{fake.ticks, fake.wallClock, fake.location,    fake.shell,
-                            fake.help,  registry,       fake.serialPorts, fake.automation};
+    const Platform platform{fake.ticks, fake.wallClock,   fake.location,   fake.shell,  fake.help,
+                            registry,   fake.serialPorts, fake.automation, fake.modules};
     auto window = std::make_unique<TFormMain>(platform);
     window->show();
     const QLabel* status = window->ui().LabelBackupStatus;

@@ -25,8 +25,9 @@ BarrierWindow::BarrierWindow(const Settings& stored) {
 
 void BarrierWindow::start(TickCounter* ticks) {
     TickCounter& tickCounter = ticks != nullptr ? *ticks : static_cast<TickCounter&>(fake.ticks);
-    const Platform platform{tickCounter, fake.wallClock, fake.location,    fake.shell,
-                            fake.help,   fake.registry,  fake.serialPorts, fake.automation};
+    const Platform platform{tickCounter,      fake.wallClock,  fake.location,
+                            fake.shell,       fake.help,       fake.registry,
+                            fake.serialPorts, fake.automation, fake.modules};
     window = std::make_unique<TFormMain>(platform);
     window->show();
     QApplication::setActiveWindow(window.get());

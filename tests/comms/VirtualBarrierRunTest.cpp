@@ -26,8 +26,9 @@ protected:
         // Algorithm 2, two laps, no dead time: START, a split, then STOPP.
         SaveSettings(fake.registry, SettingsKeyPath(fake.location.baseName()),
                      BarrierWindow::barrierSettings(2, 2, 0, barrierPort));
-        const Platform platform{fake.ticks, fake.wallClock, fake.location, fake.shell,
-                                fake.help,  fake.registry,  ports,         fake.automation};
+        const Platform platform{fake.ticks, fake.wallClock,  fake.location,
+                                fake.shell, fake.help,       fake.registry,
+                                ports,      fake.automation, fake.modules};
         window = std::make_unique<TFormMain>(platform);
         window->show();
     }

@@ -74,7 +74,8 @@ struct Program {
         serialPorts.addPort(1);
     }
     Platform platform() {
-        return Platform{ticks, wallClock, location, shell, help, registry, serialPorts, automation};
+        return Platform{ticks,    wallClock,   location,   shell,  help,
+                        registry, serialPorts, automation, modules};
     }
     FakeTickCounter ticks;
     FakeWallClock wallClock;
@@ -84,6 +85,7 @@ struct Program {
     FileRegistry registry;
     FakeSerialPorts serialPorts;
     RecordingAutomation automation;
+    ModuleLoader modules{location.executablePath()};
 };
 
 const QString keyPath = QStringLiteral("\\Software\\Kronalt");

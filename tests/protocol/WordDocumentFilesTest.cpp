@@ -20,7 +20,7 @@ protected:
                           [this](const QString& message) { warnings.append(message); });
         window = std::make_unique<TFormMain>(Platform{fake.ticks, fake.wallClock, fake.location,
                                                       fake.shell, fake.help, fake.registry,
-                                                      fake.serialPorts, automation});
+                                                      fake.serialPorts, automation, fake.modules});
         window->show();
         for (const QString& line : {QStringLiteral("Nr. 1  Anna"), QStringLiteral("START  H")})
             window->protocol().AddProtocolLine(line);

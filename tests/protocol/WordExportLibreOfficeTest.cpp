@@ -53,7 +53,7 @@ protected:
     // document's path.
     QString exportProtocol(const QStringList& protocol) {
         TFormMain window(Platform{fake.ticks, fake.wallClock, fake.location, fake.shell, fake.help,
-                                  fake.registry, fake.serialPorts, automation});
+                                  fake.registry, fake.serialPorts, automation, fake.modules});
         for (const QString& line : protocol)
             window.protocol().AddProtocolLine(line);
         window.ui().bWord->click();

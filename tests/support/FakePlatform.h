@@ -2,6 +2,7 @@
 
 #include "platform/ApplicationLocation.h"
 #include "platform/HelpViewer.h"
+#include "platform/ModuleLoader.h"
 #include "platform/Platform.h"
 #include "platform/Shell.h"
 #include "platform/TickCounter.h"
@@ -79,7 +80,8 @@ public:
     FakePlatform& operator=(const FakePlatform&) = delete;
 
     Platform platform() {
-        return Platform{ticks, wallClock, location, shell, help, registry, serialPorts, automation};
+        return Platform{ticks,    wallClock,   location,   shell,  help,
+                        registry, serialPorts, automation, modules};
     }
 
     FakeTickCounter ticks;
@@ -90,4 +92,7 @@ public:
     FakeRegistry registry;
     FakeSerialPorts serialPorts;
     RecordingAutomation automation;
+    // The real loader, looking beside the fake executable: a test links the module it
+    // wants there.
+    ModuleLoader modules{location.executablePath()};
 };

@@ -1,8 +1,12 @@
 // The print preview as a module of its own (see PrintPreview.h).
 #include "controls/print/PreviewAndPrint.h"
-#include "platform/FeatureModule.h"
 
-KRONALT_FEATURE_FACTORY void KronaltPreviewAndPrint(QWidget* parent, const QString* documentName,
-                                                    const PaintPages* paint) {
+namespace {
+
+void Preview(QWidget* parent, const QString* documentName, const PaintPages* paint) {
     PreviewAndPrint(*parent, *documentName, *paint);
 }
+
+} // namespace
+
+KRONALT_MODULE_FACTORY(PrintPreviewModule, Preview)

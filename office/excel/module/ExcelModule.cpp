@@ -3,10 +3,14 @@
 #include "office/excel/ExcelModule.h"
 
 #include "office/excel/ExcelApplicationServer.h"
-#include "platform/FeatureModule.h"
 
-KRONALT_FEATURE_FACTORY AutomationServer*
-KronaltCreateExcelServer(Shell* shell, const QString* documentsFolder,
-                         const std::function<void(const QString&)>* reportFailure) {
+namespace {
+
+AutomationServer* CreateServer(Shell* shell, const QString* documentsFolder,
+                               const std::function<void(const QString&)>* reportFailure) {
     return new ExcelApplicationServer(*shell, *documentsFolder, *reportFailure);
 }
+
+} // namespace
+
+KRONALT_MODULE_FACTORY(ExcelModule, CreateServer)

@@ -1,8 +1,13 @@
 // The tones on the sound system as a module of their own (see ToneModule.h).
-#include "platform/FeatureModule.h"
 #include "sound/output/SystemToneOutput.h"
 #include "sound/output/ToneModule.h"
 
-KRONALT_FEATURE_FACTORY ToneOutput* KronaltCreateToneOutput() {
+namespace {
+
+ToneOutput* CreateToneOutput() {
     return CreateSystemToneOutput().release();
 }
+
+} // namespace
+
+KRONALT_MODULE_FACTORY(ToneModule, CreateToneOutput)
