@@ -7,5 +7,7 @@ bash scripts/install-deps.sh --tests
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKRONALT_WERROR=ON
 cmake --build build
 bash scripts/package-check.sh build
-# Two at a time, one per core: the long crash test runs beside the others.
+# Two at a time, one per core: the long crash tests run beside the others. Every test
+# runs in the C locale and again in the users' German one, de_DE.UTF-8
+# (tests/CMakeLists.txt), the long crash tests in the German one only.
 ctest --test-dir build --output-on-failure -j2

@@ -1,8 +1,10 @@
 #include "platform/SystemErrorText.h"
 
 #include <cerrno>
+#include <clocale>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <locale.h>
 
 namespace {
 
@@ -22,8 +24,12 @@ const ErrorCase commonErrors[] = {
     {EBUSY, "Das Gerät oder die Ressource ist belegt", "belegt"},
 };
 
+// The C library's text in the C locale, as Qt's error texts give it there.
 QString english(int code) {
-    return QString::fromLocal8Bit(std::strerror(code));
+    const locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
+    const QString text = QString::fromLocal8Bit(strerror_l(code, c));
+    freelocale(c);
+    return text;
 }
 
 TEST(SystemErrorText, OwnTableIsGermanOnAMachineWithoutGermanLocales) {

@@ -17,8 +17,9 @@
 
 namespace {
 
-// Plain text as LibreOffice writes it: UTF-8 with a byte order mark, lines ended
-// by LF (CR LF tolerated), the last one perhaps without.
+// Plain text as LibreOffice writes it when asked for UTF-8 (else it takes the
+// session's encoding, ASCII in the C locale): perhaps with a byte order mark, lines
+// ended by LF (CR LF tolerated), the last one perhaps without.
 QStringList textLines(QByteArray bytes) {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
@@ -40,6 +41,9 @@ QString headingOfHtml(const QString& html) {
     return heading.simplified();
 }
 
+// Writer's plain text filter, in UTF-8 whatever the session's locale.
+const QString plainText = QStringLiteral("txt:Text (encoded):UTF8");
+
 class WordExportInLibreOffice : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -60,8 +64,8 @@ protected:
         return fake.location.documentsFolder() + QStringLiteral("/2026-12-16-09-05.doc");
     }
 
-    // LibreOffice's conversion of the document to the format ("txt:Text", "html"):
-    // the converted file's bytes.
+    // LibreOffice's conversion of the document to the format (plainText, "html"): the
+    // converted file's bytes.
     QByteArray convert(const QString& document, const QString& format, const QString& extension) {
         QProcess convert;
         convert.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + work.path() +
@@ -102,8 +106,7 @@ TEST_F(WordExportInLibreOffice, ShowsEveryProtocolLineExactly) {
     ASSERT_TRUE(QFile::exists(document));
     ASSERT_EQ(fake.shell.opened.size(), 1u) << "shown: opened in the desktop's application";
 
-    EXPECT_EQ(textLines(convert(document, QStringLiteral("txt:Text"), QStringLiteral(".txt"))),
-              protocol);
+    EXPECT_EQ(textLines(convert(document, plainText, QStringLiteral(".txt"))), protocol);
 }
 
 TEST_F(WordExportInLibreOffice, WithoutAStartingDocumentTheHeadingIsTheStartingDocumentsOwn) {
@@ -119,8 +122,7 @@ TEST_F(WordExportInLibreOffice, WithoutAStartingDocumentTheHeadingIsTheStartingD
         fake.location.documentsFolder() + QStringLiteral("/2026-12-16-09-05 (2).doc");
     ASSERT_TRUE(QFile::exists(fromStartingDocument));
 
-    EXPECT_EQ(textLines(convert(withoutStartingDocument, QStringLiteral("txt:Text"),
-                                QStringLiteral(".txt"))),
+    EXPECT_EQ(textLines(convert(withoutStartingDocument, plainText, QStringLiteral(".txt"))),
               protocol);
     const QString heading = headingOfHtml(QString::fromUtf8(
         convert(withoutStartingDocument, QStringLiteral("html"), QStringLiteral(".html"))));

@@ -9,7 +9,9 @@
 
 // Runs an independent reader of a file the program wrote (pdftotext, Python's csv
 // module, ...) and gives what it printed; a missing or failing reader fails the test,
-// since the test command installs it.
+// since the test command installs it. The reader runs in the C locale, so that what it
+// prints ("symbolic link", a number) is the same in every session; the file it reads
+// is what the program wrote in the session's locale.
 inline QString RunIndependentReader(const QString& program, const QStringList& arguments) {
     const QString executable = QStandardPaths::findExecutable(program);
     if (executable.isEmpty()) {
@@ -18,6 +20,10 @@ inline QString RunIndependentReader(const QString& program, const QStringList& a
         return {};
     }
     QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    environment.insert(QStringLiteral("LANGUAGE"), QString());
+    process.setProcessEnvironment(environment);
     process.start(executable, arguments);
     if (!process.waitForFinished(60'000) || process.exitStatus() != QProcess::NormalExit ||
         process.exitCode() != 0) {
