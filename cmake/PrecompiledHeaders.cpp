@@ -1,0 +1,1 @@
+// The precompiled headers' owners compile their header only (PrecompiledHeaders.cmake).
