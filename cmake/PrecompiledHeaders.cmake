@@ -37,6 +37,11 @@ set(kronalt_pch_test
   <gtest/gtest.h> <gmock/gmock.h>)
 
 if(KRONALT_PCH)
+  # Some libraries bring -pthread with them (GLib's, the threads package), which
+  # defines _REENTRANT, and a precompiled header is refused with another set of
+  # macros: every file is compiled with it, as the standard library expects anyway.
+  add_compile_options(-pthread)
+
   if(CMAKE_CXX_COMPILER_LAUNCHER STREQUAL KRONALT_CCACHE)
     execute_process(COMMAND ${KRONALT_CCACHE} --get-config sloppiness
       OUTPUT_VARIABLE sloppiness OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
