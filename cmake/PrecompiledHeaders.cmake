@@ -18,7 +18,9 @@
 # machine with no ccache configuration, every compile would run uncached. The launcher
 # adds both to whatever sloppiness the user's configuration holds.
 #
-# The feature modules are built with hidden visibility and take no precompiled header.
+# The test framework's header is compiled as the tests' own code is (kronalt_test_code),
+# since GCC also refuses a precompiled header made at another optimisation level. The
+# feature modules are built with hidden visibility and take no precompiled header.
 option(KRONALT_PCH "Precompile the Qt, standard library and test framework headers" ON)
 
 set(kronalt_pch_standard
@@ -69,7 +71,7 @@ if(KRONALT_PCH)
   if(KRONALT_BUILD_TESTS OR KRONALT_BUILD_BENCHMARKS)
     find_package(GTest REQUIRED)
     kronalt_add_pch(kronalt_pch_test HEADERS ${kronalt_pch_test}
-      LIBS Qt6::Widgets GTest::gtest GTest::gmock)
+      LIBS Qt6::Widgets GTest::gtest GTest::gmock kronalt_test_code)
   endif()
 endif()
 
