@@ -44,7 +44,7 @@ if(KRONALT_PCH)
   # macros: every file is compiled with it, as the standard library expects anyway.
   add_compile_options(-pthread)
 
-  if(CMAKE_CXX_COMPILER_LAUNCHER STREQUAL KRONALT_CCACHE)
+  if(KRONALT_CCACHE_ENVIRONMENT)
     execute_process(COMMAND ${KRONALT_CCACHE} --get-config sloppiness
       OUTPUT_VARIABLE sloppiness OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
     string(REPLACE " " "" sloppiness "${sloppiness}")
@@ -53,8 +53,8 @@ if(KRONALT_PCH)
     list(REMOVE_DUPLICATES sloppiness)
     list(REMOVE_ITEM sloppiness "")
     list(JOIN sloppiness "," sloppiness)
-    set(CMAKE_CXX_COMPILER_LAUNCHER
-      env CCACHE_SLOPPINESS=${sloppiness} ${KRONALT_CCACHE})
+    list(APPEND KRONALT_CCACHE_ENVIRONMENT CCACHE_SLOPPINESS=${sloppiness})
+    set(CMAKE_CXX_COMPILER_LAUNCHER env ${KRONALT_CCACHE_ENVIRONMENT} ${KRONALT_CCACHE})
   endif()
 
   # kronalt_add_pch(NAME HEADERS ... LIBS ...): the owner of one precompiled header.

@@ -10,8 +10,7 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DKRONALT_WERROR=ON
 cmake --build build
 bash scripts/package-check.sh build
-# Three at a time on two cores: the long crash tests mostly wait for the instant of a
-# kill and take two of the slots between them (tests/crash/CMakeLists.txt). Every test
+# Two at a time, one per core: the long crash tests run beside the others. Every test
 # runs in the C locale and again in the users' German one, de_DE.UTF-8
 # (tests/CMakeLists.txt), the long crash tests in the German one only.
-ctest --test-dir build --output-on-failure -j3
+ctest --test-dir build --output-on-failure -j2
