@@ -104,7 +104,7 @@ TFormMain::TFormMain(const Platform& platform, QWidget* parent)
                 lock->setDeadTime(now.deadTimeMs);
             });
     new MenuKeyPrecedence(this, ui_.HideMenu1);
-    configureComPort();
+    ConfigureLightBarrierLine(*ComPort);
     wireCommands();
     FormCreate();
     createFileCommands();
@@ -113,21 +113,6 @@ TFormMain::TFormMain(const Platform& platform, QWidget* parent)
 
 TFormMain::~TFormMain() {
     FormDestroy();
-}
-
-// The light barrier's line: 9600 bit/s, 5 data bits, no parity, one stop bit, no
-// handshake, DTR held on, DSR changes watched.
-void TFormMain::configureComPort() {
-    ComPort->setBaudRate(TBaudRate::br9600);
-    ComPort->setDataBits(5);
-    ComPort->setParity(TParity::prNone);
-    ComPort->setStopBits(TStopBits::sbOneStopBit);
-    ComPort->setFlowControl(TFlowControl::fcNone);
-    ComPort->setEvents(TEvent::evDSR);
-    ComPort->setEnableDTR(true);
-    ComPort->setReadBufSize(64);
-    ComPort->setWriteBufSize(64);
-    ComPort->setPort(0);
 }
 
 void TFormMain::wireCommands() {

@@ -101,7 +101,6 @@ protected:
 private:
     void FormCreate();
     void FormDestroy();
-    void configureComPort();
     void openLightBarrierPort();
     SettingsCommand& settingsCommand();
     void wireCommands();

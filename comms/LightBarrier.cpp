@@ -11,6 +11,19 @@
 
 #include <QLabel>
 
+void ConfigureLightBarrierLine(TComPort& port) {
+    port.setBaudRate(TBaudRate::br9600);
+    port.setDataBits(5);
+    port.setParity(TParity::prNone);
+    port.setStopBits(TStopBits::sbOneStopBit);
+    port.setFlowControl(TFlowControl::fcNone);
+    port.setEvents(TEvent::evDSR);
+    port.setEnableDTR(true);
+    port.setReadBufSize(64);
+    port.setWriteBufSize(64);
+    port.setPort(0);
+}
+
 LightBarrier::LightBarrier(const LightBarrierControls& controls, TComPort& port, RunController& run,
                            DeadTimeLock& lock, const Settings& settings, QObject* parent)
     : QObject(parent), c_(controls), ComPort(port), run_(run), lock_(lock), settings_(settings) {

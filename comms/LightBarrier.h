@@ -49,6 +49,10 @@ enum class BarrierMode { Hand, Auto };
 // Auto before and neither Hand was chosen nor a run started by hand meanwhile. A
 // device missing when the port is to be opened is waited for in the same way, and
 // brings Auto when it comes.
+// Sets the port up for the light barrier's line: 9600 bit/s, 5 data bits, no parity,
+// one stop bit, no handshake, DTR held on, DSR changes watched; no port chosen yet.
+void ConfigureLightBarrierLine(TComPort& port);
+
 class LightBarrier final : public QObject {
     Q_OBJECT
 public:
