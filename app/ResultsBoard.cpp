@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QSysInfo>
 #include <QTableView>
+#include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -93,9 +94,18 @@ void ResultsBoard::showScoreboard() {
     scoreboard_->showOn(nullptr);
 }
 
+// appendPlainText would write a second line into an empty first one, so a protocol that
+// the board joins at an empty line would lose that line.
 void ResultsBoard::lineArrived(const QByteArray& message) {
-    if (feed_.takeLine(message))
-        protocol_->appendPlainText(feed_.lines().constLast());
+    if (!feed_.takeLine(message))
+        return;
+    QTextCursor end(protocol_->document());
+    end.movePosition(QTextCursor::End);
+    if (protocolShown_)
+        end.insertBlock();
+    end.insertText(feed_.lines().constLast());
+    protocolShown_ = true;
+    protocol_->moveCursor(QTextCursor::End);
 }
 
 void ResultsBoard::snapshotArrived(const QByteArray& message) {

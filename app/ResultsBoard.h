@@ -48,6 +48,8 @@ private:
     void tick();
 
     const TickCounter& ticks_;
+    // Whether a line of the protocol is shown: the next one starts a line of its own.
+    bool protocolShown_ = false;
     BoardFeed feed_;
     BoardResultsModel results_;
     ScoreboardModel scoreboardModel_;
