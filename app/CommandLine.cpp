@@ -12,6 +12,13 @@ CommandLine::CommandLine(QString executableName)
                     QStringLiteral("Liest die Startliste DATEI (CSV oder .xlsx) in die "
                                    "Renndatei (neu angelegt, wenn es sie nicht gibt) und endet."),
                     QStringLiteral("DATEI")),
+      resultsOption_(QStringLiteral("results"),
+                     QStringLiteral("Gibt die Ergebnisse der RENNDATEI aus (CSV, mit --format "
+                                    "json als JSON) und endet."),
+                     QStringLiteral("RENNDATEI")),
+      formatOption_(QStringLiteral("format"),
+                    QStringLiteral("Das Format von --results: csv oder json."),
+                    QStringLiteral("csv|json"), QStringLiteral("csv")),
       boardOption_(QStringLiteral("board"),
                    QStringLiteral("Zeigt als Ergebnistafel das Rennen, das ein anderer "
                                   "Kronalt über den MQTT-Broker veröffentlicht, etwa "
@@ -23,6 +30,8 @@ CommandLine::CommandLine(QString executableName)
     parser_.addOption(helpOption_);
     parser_.addOption(versionOption_);
     parser_.addOption(importOption_);
+    parser_.addOption(resultsOption_);
+    parser_.addOption(formatOption_);
     parser_.addOption(boardOption_);
 }
 
@@ -38,6 +47,13 @@ std::optional<CommandLine::Import> CommandLine::importBeforeStart(const QStringL
         return std::nullopt;
     const QStringList words = parser_.positionalArguments();
     return Import{parser_.value(importOption_), words.isEmpty() ? QString() : words.constLast()};
+}
+
+std::optional<CommandLine::Results> CommandLine::resultsBeforeStart(const QStringList& arguments) {
+    parser_.parse(arguments);
+    if (!parser_.isSet(resultsOption_))
+        return std::nullopt;
+    return Results{parser_.value(resultsOption_), parser_.value(formatOption_)};
 }
 
 std::optional<QString> CommandLine::answerBeforeStart(const QStringList& arguments) {
@@ -66,7 +82,8 @@ QString CommandLine::warningAfterQt(const QStringList& remainingArguments) {
 QString CommandLine::helpText() const {
     QString text =
         QStringLiteral("Aufruf: %1 [Optionen] [RENNDATEI]\n"
-                       "       %1 --import DATEI RENNDATEI\n\n"
+                       "       %1 --import DATEI RENNDATEI\n"
+                       "       %1 --results RENNDATEI [--format csv|json]\n\n"
                        "Stoppuhr für Läufe mit Zwischenzeiten und Lichtschranke. Eine Renndatei\n"
                        "(.%2) wird beim Start geöffnet.\n\n"
                        "Optionen:\n")
@@ -78,6 +95,8 @@ QString CommandLine::helpText() const {
                 .arg(names.constFirst(), names.constLast().leftJustified(8), option->description());
     }
     text += QStringLiteral("  --import DATEI  %1\n").arg(importOption_.description());
+    text += QStringLiteral("  --results RENNDATEI\n      %1\n").arg(resultsOption_.description());
+    text += QStringLiteral("  --format csv|json\n      %1\n").arg(formatOption_.description());
     text += QStringLiteral("  --board <adresse>\n      %1\n").arg(boardOption_.description());
     text += QStringLiteral(
         "\nDazu gelten die üblichen Optionen von Qt, etwa -platform offscreen,\n"

@@ -27,6 +27,14 @@ public:
     };
     std::optional<Import> importBeforeStart(const QStringList& arguments);
 
+    // "--results RACEFILE [--format csv|json]": the race's results to print without a
+    // window; asked before the application object exists, like the help.
+    struct Results {
+        QString raceFile;
+        QString format; // "csv" unless given
+    };
+    std::optional<Results> resultsBeforeStart(const QStringList& arguments);
+
     // The race file to open (the one word left when Qt has taken its options); empty
     // for none. Call after warningAfterQt.
     QString raceFile() const { return raceFile_; }
@@ -48,6 +56,8 @@ private:
     QCommandLineOption helpOption_;
     QCommandLineOption versionOption_;
     QCommandLineOption importOption_;
+    QCommandLineOption resultsOption_;
+    QCommandLineOption formatOption_;
     QString raceFile_;
     QCommandLineOption boardOption_;
 };

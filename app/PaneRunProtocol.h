@@ -5,14 +5,16 @@
 #include "protocol/ProtocolPane.h"
 #include "timing/RunProtocol.h"
 
-// The run's protocol as the main window has it: lines go into the pane, the pane goes
-// to its backup file, and the feed tells every reader the line.
+// The run's protocol as the main window has it: each line goes to the feed's recorder
+// (the open race's record), then into the pane, the pane goes to its backup file, and
+// the feed tells every reader the line.
 class PaneRunProtocol final : public RunProtocol {
 public:
     PaneRunProtocol(ProtocolPane& pane, ProtocolBackup& backup, ProtocolFeed& feed)
         : pane_(pane), backup_(backup), feed_(feed) {}
 
     void AddProtocolLine(const QString& text) override {
+        feed_.recordBeforeWriting(text);
         pane_.AddProtocolLine(text);
         feed_.tellLineWritten(text);
     }

@@ -2,6 +2,7 @@
 #include "app/GermanQtTexts.h"
 #include "app/InstanceActivation.h"
 #include "app/KronaltApplication.h"
+#include "app/RaceResultsCommand.h"
 #include "app/ResultsBoard.h"
 #include "app/SingleInstance.h"
 #include "app/StartListImportCommand.h"
@@ -57,6 +58,14 @@ int main(int argc, char** argv) {
         const ImportOutcome outcome =
             ImportStartListIntoRaceFile(import->startList, import->raceFile);
         std::fputs(outcome.out.toLocal8Bit().constData(), stdout);
+        std::fputs(outcome.err.toLocal8Bit().constData(), stderr);
+        return outcome.exitCode;
+    }
+    if (const std::optional<CommandLine::Results> results =
+            commandLine.resultsBeforeStart(arguments)) {
+        QCoreApplication core(argc, argv);
+        const ResultsOutcome outcome = PrintRaceResults(results->raceFile, results->format);
+        std::fwrite(outcome.out.constData(), 1, std::size_t(outcome.out.size()), stdout);
         std::fputs(outcome.err.toLocal8Bit().constData(), stderr);
         return outcome.exitCode;
     }

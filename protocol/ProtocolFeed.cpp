@@ -19,6 +19,11 @@ ProtocolFeed::ProtocolFeed(ProtocolPane& pane, QObject* parent)
 
 ProtocolFeed::~ProtocolFeed() = default;
 
+void ProtocolFeed::recordBeforeWriting(const QString& line) const {
+    if (recorder_)
+        recorder_(line);
+}
+
 void ProtocolFeed::tellLineWritten(const QString& line) {
     emit lineWritten(line);
 }

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 
 class ProtocolPane;
 
@@ -19,6 +20,12 @@ public:
     explicit ProtocolFeed(ProtocolPane& pane, QObject* parent = nullptr);
     ~ProtocolFeed() override;
 
+    // Where each line the program writes is kept before the pane takes it (the open
+    // race's record); it must not throw. One at a time: a new one replaces the last.
+    using LineRecorder = std::function<void(const QString& line)>;
+    void setRecorder(LineRecorder recorder) { recorder_ = std::move(recorder); }
+    // The program is about to put this line into the pane.
+    void recordBeforeWriting(const QString& line) const;
     // The program put this line into the pane.
     void tellLineWritten(const QString& line);
     // The newest reading delivered; an empty one before the first.
@@ -37,10 +44,10 @@ protected:
     void disconnectNotify(const QMetaMethod& signal) override;
 
 private:
-
     const ProtocolPane& pane_;
     ParsedProtocolPtr latest_ = EmptyParsedProtocol();
     LatestOnWorker<ParsedProtocolPtr> reading_;
     // The connections to parsed.
     int readers_ = 0;
+    LineRecorder recorder_;
 };

@@ -10,7 +10,8 @@ OpenRace::OpenRace(LatestProtocol latestProtocol, QObject* parent)
           [this]() -> std::function<CategoryPlaces()> {
               if (!session_)
                   return [] { return CategoryPlaces(); };
-              return CategoryPlacesJob(session_->race(), session_->startList(), latestProtocol_());
+              return CategoryPlacesJob(session_->race(), session_->startList(),
+                                       session_->timingRecord());
           },
           this)) {}
 
@@ -18,9 +19,33 @@ OpenRace::~OpenRace() = default;
 
 void OpenRace::take(std::unique_ptr<RaceSession> session) {
     session_ = std::move(session);
-    if (session_)
+    showRecordProblem({});
+    if (session_) {
         session_->onStartListChanged([this] { followStartList(); });
+        recordProtocolOfOlderFile();
+    }
     followStartList();
+}
+
+void OpenRace::record(const QString& line, std::int64_t tickMs, const QDateTime& timeOfDay) {
+    if (session_)
+        showRecordProblem(session_->record(line, tickMs, timeOfDay));
+}
+
+// An older Kronalt ranked the race from the protocol as it stood: its times go into the
+// new record once, unmeasured, so that the race's results stay what they were.
+void OpenRace::recordProtocolOfOlderFile() {
+    if (!session_->recordIsNew() || !session_->timingRecord().empty())
+        return;
+    for (const QString& line : latestProtocol_()->lines)
+        showRecordProblem(session_->record(line, std::nullopt, QDateTime()));
+}
+
+void OpenRace::showRecordProblem(const QString& problem) {
+    if (problem == recordProblem_)
+        return;
+    recordProblem_ = problem;
+    emit recordProblemChanged(problem);
 }
 
 void OpenRace::protocolParsed() {

@@ -2,7 +2,10 @@
 
 #include "protocol/format/ParsedProtocol.h"
 
+#include <QDateTime>
 #include <QObject>
+#include <QString>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -11,8 +14,9 @@ class RaceStandings;
 
 // The race file that is open, if any, for every feature that shows a race: the race
 // commands open and close it, the results, the audience display, the live page and the
-// broker follow it. Its standings (the categories, the places in them) are ranked from
-// the newest reading of the protocol.
+// broker follow it. Every line the program writes while a race is open goes into the
+// race's timing record first; its standings (the categories, the places in them) are
+// ranked from that record, which a hand edit of the protocol's text does not change.
 class OpenRace final : public QObject {
     Q_OBJECT
 public:
@@ -28,15 +32,24 @@ public:
     RaceStandings& standings() const { return *standings_; }
     // The protocol was read again: the places follow.
     void protocolParsed();
+    // A line the program is about to write into the protocol: into the open race's
+    // record first. Nothing while no race is open.
+    void record(const QString& line, std::int64_t tickMs, const QDateTime& timeOfDay);
+    // Why the race file does not take the record's newest events; empty while it does.
+    const QString& recordProblem() const { return recordProblem_; }
 
 signals:
     // A race was opened or closed, or the open race's start list changed.
     void changed();
+    void recordProblemChanged(const QString& problem);
 
 private:
     void followStartList();
+    void showRecordProblem(const QString& problem);
+    void recordProtocolOfOlderFile();
 
     const LatestProtocol latestProtocol_;
     std::unique_ptr<RaceSession> session_;
     RaceStandings* const standings_;
+    QString recordProblem_;
 };

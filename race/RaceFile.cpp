@@ -1,6 +1,7 @@
 #include "race/RaceFile.h"
 
 #include "protocol/format/RunStatus.h"
+#include "race/RaceRecord.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -16,7 +17,13 @@ namespace {
 // "KRON" in the file's header: tells a race file from any other SQLite database.
 constexpr int raceApplicationId = 0x4B524F4E;
 // The layout this program writes; a file with a higher one comes from a newer Kronalt.
-constexpr int schemaVersion = 1;
+// Version 1 had no timing record; it is added at the first opening.
+constexpr int schemaVersion = 2;
+
+const char* const timingRecordTable =
+    "CREATE TABLE timing_event (sequence INTEGER PRIMARY KEY CHECK (sequence > 0), "
+    "kind TEXT NOT NULL, start_number INTEGER, race_run INTEGER NOT NULL, mark TEXT NOT NULL, "
+    "time_text TEXT NOT NULL, tick_ms INTEGER, time_of_day TEXT NOT NULL, line TEXT NOT NULL)";
 
 const char* const schema[] = {
     "CREATE TABLE race (id INTEGER PRIMARY KEY CHECK (id = 1), name TEXT NOT NULL, "
@@ -127,6 +134,7 @@ std::unique_ptr<RaceFile> RaceFile::create(const QString& path, const Race& race
         draft.inTransaction(what, [&](QSqlQuery& query) {
             for (const char* statement : schema)
                 exec(query, QString::fromLatin1(statement));
+            exec(query, QString::fromLatin1(timingRecordTable));
             exec(query, QStringLiteral("PRAGMA application_id = %1").arg(raceApplicationId));
             exec(query, QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion));
             exec(query, QStringLiteral("INSERT INTO race (id, name, date, place, organiser, "
@@ -176,9 +184,11 @@ void RaceFile::openConnection(bool mayCreate) {
             fail(what, path_, QStringLiteral("Die Datei ist keine Renndatei von Kronalt."));
         if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
             fail(what, path_, reasonOf(query.lastError()));
-        if (query.value(0).toInt() > schemaVersion)
+        const int version = query.value(0).toInt();
+        if (version > schemaVersion)
             fail(what, path_,
                  QStringLiteral("Die Renndatei stammt von einer neueren Version von Kronalt."));
+        upgradedFromVersion1_ = version == 1;
     }
     // A rollback journal with full synchronisation: a commit is on the disk when it
     // returns, an interrupted one is rolled back at the next opening, and the race stays
@@ -187,6 +197,12 @@ void RaceFile::openConnection(bool mayCreate) {
                                   QStringLiteral("PRAGMA synchronous = FULL")}) {
         if (!query.exec(pragma))
             fail(what, path_, reasonOf(query.lastError()));
+    }
+    if (upgradedFromVersion1_) {
+        inTransaction(what, [](QSqlQuery& upgrade) {
+            exec(upgrade, QString::fromLatin1(timingRecordTable));
+            exec(upgrade, QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion));
+        });
     }
 }
 
@@ -329,4 +345,57 @@ void RaceFile::clearStatus(int startNumber, int run) {
         query.addBindValue(run);
         exec(query);
     });
+}
+
+void RaceFile::appendTimingEvent(const TimingEvent& event) {
+    inTransaction(QStringLiteral("Die Zeit ließ sich nicht speichern in"), [&](QSqlQuery& query) {
+        query.prepare(QStringLiteral(
+            "INSERT INTO timing_event (sequence, kind, start_number, race_run, mark, time_text, "
+            "tick_ms, time_of_day, line) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        query.addBindValue(static_cast<qlonglong>(event.sequence));
+        query.addBindValue(TimingEventKindName(event.kind));
+        query.addBindValue(nullable(event.startNumber));
+        query.addBindValue(event.raceRun);
+        query.addBindValue(text(event.mark));
+        query.addBindValue(text(event.timeText));
+        query.addBindValue(event.tickMs ? QVariant(static_cast<qlonglong>(*event.tickMs))
+                                        : QVariant(QMetaType::fromType<qlonglong>()));
+        query.addBindValue(text(event.timeOfDay.toString(Qt::ISODateWithMs)));
+        query.addBindValue(text(event.line));
+        exec(query);
+    });
+}
+
+// A row that cannot be read (another program's hand in the file) is refused whole, as a
+// start list is: a record with a hole would give wrong results.
+std::vector<TimingEvent> RaceFile::timingRecord() const {
+    const QString what = QStringLiteral("Die Zeiten ließen sich nicht lesen aus");
+    QSqlQuery query(QSqlDatabase::database(connection_, false));
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT sequence, kind, start_number, race_run, mark, "
+                                   "time_text, tick_ms, time_of_day, line FROM timing_event "
+                                   "ORDER BY sequence")))
+        fail(what, path_, reasonOf(query.lastError()));
+    std::vector<TimingEvent> record;
+    while (query.next()) {
+        const std::optional<TimingEventKind> kind =
+            TimingEventKindOfName(query.value(1).toString());
+        if (!kind || query.value(0).toLongLong() != static_cast<qlonglong>(record.size() + 1))
+            fail(what, path_,
+                 QStringLiteral("Die Zeile %1 des Zeitprotokolls ist beschädigt.")
+                     .arg(record.size() + 1));
+        TimingEvent& event = record.emplace_back();
+        event.sequence = query.value(0).toLongLong();
+        event.kind = *kind;
+        if (!query.value(2).isNull())
+            event.startNumber = query.value(2).toInt();
+        event.raceRun = query.value(3).toInt();
+        event.mark = query.value(4).toString();
+        event.timeText = query.value(5).toString();
+        if (!query.value(6).isNull())
+            event.tickMs = query.value(6).toLongLong();
+        event.timeOfDay = QDateTime::fromString(query.value(7).toString(), Qt::ISODateWithMs);
+        event.line = query.value(8).toString();
+    }
+    return record;
 }

@@ -58,6 +58,13 @@ public:
     // Takes a status back.
     void clearStatus(int startNumber, int run);
 
+    // The race's timing record in its order.
+    std::vector<TimingEvent> timingRecord() const;
+    // Appends one event, numbered one after the last, in a transaction of its own.
+    void appendTimingEvent(const TimingEvent& event);
+    // The file had no timing record before this opening (an older Kronalt made it).
+    bool upgradedFromVersion1() const { return upgradedFromVersion1_; }
+
 private:
     explicit RaceFile(QString path);
     void openConnection(bool mayCreate);
@@ -65,4 +72,5 @@ private:
 
     QString path_;
     QString connection_;
+    bool upgradedFromVersion1_ = false;
 };

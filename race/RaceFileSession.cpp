@@ -5,6 +5,7 @@
 #include "race/StartListModel.h"
 #include "race/StartListWindow.h"
 #include "race/StatusDialog.h"
+#include "race/TimingRecord.h"
 
 #include <QPointer>
 
@@ -14,8 +15,16 @@ class RaceFileSession final : public RaceSession {
 public:
     explicit RaceFileSession(std::unique_ptr<RaceFile> file)
         : file_(std::move(file)), race_(file_->race()),
-          startList_(file_->startList(), [this](const std::vector<Participant>& list) {
-              file_->replaceStartList(list);
+          startList_(
+              file_->startList(),
+              [this](const std::vector<Participant>& list) { file_->replaceStartList(list); }),
+          record_(file_->timingRecord(), [this](const TimingEvent& event) {
+              try {
+                  file_->appendTimingEvent(event);
+                  return QString();
+              } catch (const ERaceFileError& error) {
+                  return error.message();
+              }
           }) {
         QObject::connect(&startList_, &QAbstractItemModel::dataChanged, [this] { changed(); });
         QObject::connect(&startList_, &QAbstractItemModel::rowsInserted, [this] { changed(); });
@@ -82,6 +91,13 @@ public:
         changed_ = std::move(changed);
     }
 
+    const std::vector<TimingEvent>& timingRecord() const override { return record_.events(); }
+    QString record(const QString& line, std::optional<std::int64_t> tickMs,
+                   const QDateTime& timeOfDay) override {
+        return record_.add(line, tickMs, timeOfDay);
+    }
+    bool recordIsNew() const override { return file_->upgradedFromVersion1(); }
+
 private:
     void changed() const {
         if (changed_)
@@ -93,6 +109,7 @@ private:
     StartListModel startList_;
     QPointer<StartListWindow> window_;
     std::function<void()> changed_;
+    TimingRecord record_;
 };
 
 } // namespace

@@ -7,7 +7,9 @@
 
 #include "race/RaceTypes.h"
 
+#include <QDateTime>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -41,6 +43,16 @@ public:
     virtual void setStatus(const StatusEntry& status) = 0;
     // Told after every change of the start list.
     virtual void onStartListChanged(std::function<void()> changed) = 0;
+
+    // The race's timing record, what the race's results are read from.
+    virtual const std::vector<TimingEvent>& timingRecord() const = 0;
+    // Records a line the program writes while the race is open, before the protocol
+    // takes it; kept whatever happens. Returns why the file did not take it (or one
+    // still waiting before it), empty once every event is in the file.
+    virtual QString record(const QString& line, std::optional<std::int64_t> tickMs,
+                           const QDateTime& timeOfDay) = 0;
+    // The file was made by an older Kronalt and had no record before this opening.
+    virtual bool recordIsNew() const = 0;
 };
 
 // The file's extension, without the dot.

@@ -3,6 +3,7 @@
 #include "protocol/format/RunStatus.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -42,4 +43,25 @@ struct TimedRun {
     std::int32_t milliseconds = 0;
     int fractionDigits = 2; // the resolution it was timed with
     QString timeText;       // as the protocol writes it
+};
+
+// What one line of the race's timing record is.
+enum class TimingEventKind { Number, Start, Split, Stop, Abandon, Status, RaceRun, Remark };
+
+// One event of the race's timing record: a line the program wrote into the protocol
+// while the race was open, stored in the race file before the protocol took it. The
+// race's results are read from the record, not from the protocol's text, which the
+// operator may edit.
+struct TimingEvent {
+    std::int64_t sequence = 0; // from 1, in the order of the protocol's lines
+    TimingEventKind kind = TimingEventKind::Remark;
+    std::optional<int> startNumber;     // of the run the line belongs to, or the status's
+    int raceRun = 1;                    // the run of the race in force
+    QString mark;                       // "H" or "A"; empty for lines without one
+    QString timeText;                   // the time as written; empty for lines without one
+    std::optional<std::int64_t> tickMs; // the monotonic clock when it was written
+    QDateTime timeOfDay;                // the wall clock when it was written
+    QString line;                       // the protocol line as written
+
+    friend bool operator==(const TimingEvent&, const TimingEvent&) = default;
 };

@@ -6,10 +6,11 @@
 #include "protocol/format/ParsedProtocol.h"
 #include "protocol/format/ProtocolLines.h"
 #include "protocol/format/TimeText.h"
+#include "race/RaceRecord.h"
 #include "race/import/StartListImport.h"
 #include "race/import/XlsxTable.h"
 #include "race/output/RaceResultsWindow.h"
-#include "race/ranking/RaceRankingOfProtocol.h"
+#include "race/ranking/RaceRankingJob.h"
 #include "race/ranking/RaceStandings.h"
 
 #include <QCoreApplication>
@@ -113,7 +114,7 @@ BENCHMARK(BM_ImportStartListXlsx)->Unit(benchmark::kMillisecond);
 
 // What a worker does on every new reading of the protocol: rank, build the texts.
 void BM_RankRaceFromProtocol(benchmark::State& state) {
-    const auto job = RaceRankingJob(race, startList(), ParseProtocol(SnapshotOfLines(protocol())));
+    const auto job = RaceRankingJob(race, startList(), RecordOfLines(protocol()));
     for (auto _ : state)
         benchmark::DoNotOptimize(BuildRaceResultsSheet(job()));
 }
@@ -125,14 +126,14 @@ BENCHMARK(BM_RankRaceFromProtocol)->Unit(benchmark::kMillisecond);
 // are not counted: the pool is waited for before the GUI thread takes the result.
 void BM_GuiThreadPerProtocolLine(benchmark::State& state) {
     const std::vector<Participant> list = startList();
-    ProtocolSnapshot snapshot = SnapshotOfLines(protocol());
-    ParsedProtocolPtr reading = ParseProtocol(snapshot);
+    std::vector<TimingEvent> record = RecordOfLines(protocol());
+    TimingEventReader reader(record);
     qint64 guiNanoseconds = 0;
     RaceResultsWindow window(
         [&] {
             QElapsedTimer timer;
             timer.start();
-            auto job = RaceRankingJob(race, list, reading);
+            auto job = RaceRankingJob(race, list, record);
             guiNanoseconds += timer.nsecsElapsed();
             return job;
         },
@@ -149,12 +150,11 @@ void BM_GuiThreadPerProtocolLine(benchmark::State& state) {
     for (auto _ : state) {
         guiNanoseconds = 0;
         const QString mark = ProtocolLines::Mark(false);
-        for (QString& piece : SnapshotOfLines(
-                 {ProtocolLines::NumberLine(1, QStringLiteral("Läufer 1 Max")),
-                  ProtocolLines::StartLine(mark, ProtocolLines::TimeOfDay(QTime(11, 0))),
-                  ProtocolLines::StopLine(mark, TimeToText(time -= 10, 2)), QString()}))
-            snapshot.push_back(std::move(piece));
-        reading = ParseProtocol(snapshot);
+        for (const QString& line :
+             {ProtocolLines::NumberLine(1, QStringLiteral("Läufer 1 Max")),
+              ProtocolLines::StartLine(mark, ProtocolLines::TimeOfDay(QTime(11, 0))),
+              ProtocolLines::StopLine(mark, TimeToText(time -= 10, 2)), QString()})
+            record.push_back(reader.read(line, std::nullopt, QDateTime()));
         window.protocolChanged();
         QCoreApplication::processEvents(); // takes the job, the worker starts
         QThreadPool::globalInstance()->waitForDone();
@@ -178,11 +178,12 @@ void BM_GuiThreadBoardPlacesPerLine(benchmark::State& state) {
     const std::vector<Participant> list = startList();
     ProtocolSnapshot snapshot = SnapshotOfLines(protocol());
     ParsedProtocolPtr reading = ParseProtocol(snapshot);
+    const std::vector<TimingEvent> record = RecordOfLines(protocol());
     qint64 guiNanoseconds = 0;
     RaceStandings standings([&] {
         QElapsedTimer timer;
         timer.start();
-        auto job = CategoryPlacesJob(race, list, reading);
+        auto job = CategoryPlacesJob(race, list, record);
         guiNanoseconds += timer.nsecsElapsed();
         return job;
     });

@@ -4,12 +4,41 @@
 #include "features/race/RaceCommands.h"
 #include "features/race/RaceMenu.h"
 #include "platform/ApplicationLocation.h"
+#include "platform/TickCounter.h"
+#include "platform/WallClock.h"
+#include "protocol/ProtocolFeed.h"
+#include "race/OpenRace.h"
+
+#include <QBoxLayout>
+#include <QLabel>
 
 RaceFeature::RaceFeature(FeatureContext& context)
     : menu_(BuildRaceMenu(context.controls.topBar(), context.controls.abortRun())),
+      recordStatus_(new QLabel(&context.window)),
       commands_(std::make_unique<RaceCommands>(context.window, menu_, context.race, context.run,
                                                context.protocol,
-                                               context.platform.location.documentsFolder())) {}
+                                               context.platform.location.documentsFolder())) {
+    context.feed.setRecorder(
+        [&race = context.race, &platform = context.platform](const QString& line) {
+            race.record(line, platform.tickCounter.now(), platform.wallClock.now());
+        });
+    recordStatus_->setObjectName(QStringLiteral("raceRecordStatus"));
+    recordStatus_->setWordWrap(true);
+    recordStatus_->setTextFormat(Qt::PlainText);
+    recordStatus_->setVisible(false);
+    // Shown only while times are not in the race file: red, as a backup that fails.
+    recordStatus_->setAutoFillBackground(true);
+    QPalette alarm = recordStatus_->palette();
+    alarm.setColor(QPalette::Window, Qt::red);
+    alarm.setColor(QPalette::WindowText, Qt::white);
+    recordStatus_->setPalette(alarm);
+    context.controls.statusLines().addWidget(recordStatus_);
+    connect(&context.race, &OpenRace::recordProblemChanged, this, [this](const QString& problem) {
+        recordStatus_->setText(
+            QStringLiteral("Die Zeiten warten im Speicher auf die Renndatei: %1").arg(problem));
+        recordStatus_->setVisible(!problem.isEmpty());
+    });
+}
 
 // Goes before the run controller, whose start list it takes back.
 RaceFeature::~RaceFeature() = default;

@@ -6,11 +6,14 @@
 #include <QString>
 #include <memory>
 
+class QLabel;
 class RaceCommands;
 struct FeatureContext;
 
 // The race menu ("Rennen") in the top bar and its commands: a race file made, opened
-// and closed, its data, its start list, its runs and statuses.
+// and closed, its data, its start list, its runs and statuses. Each line the program
+// writes while a race is open goes into the race's timing record first; a race file
+// that does not take it is named in a line below the protocol until it does.
 class RaceFeature final : public Feature {
 public:
     explicit RaceFeature(FeatureContext& context);
@@ -18,8 +21,11 @@ public:
 
     RaceCommands& commands() { return *commands_; }
     const RaceMenu& menu() const { return menu_; }
+    // Hidden while the race file takes every event of the record.
+    QLabel* recordStatusLine() const { return recordStatus_; }
 
 private:
     const RaceMenu menu_;
+    QLabel* const recordStatus_;
     std::unique_ptr<RaceCommands> commands_;
 };

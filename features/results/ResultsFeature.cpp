@@ -8,7 +8,7 @@
 #include "race/RaceFileSession.h"
 #include "race/output/RaceResultsModule.h"
 #include "race/output/RaceResultsView.h"
-#include "race/ranking/RaceRankingOfProtocol.h"
+#include "race/ranking/RaceRankingJob.h"
 #include "results/ResultsWindow.h"
 #include "settings/ObservableSettings.h"
 
@@ -58,7 +58,7 @@ void ResultsFeature::showRaceResults(const RaceSession& race) {
                 const RaceSession* open = context_.race.session();
                 if (open == nullptr)
                     return [] { return RaceRanking{}; };
-                return RaceRankingJob(open->race(), open->startList(), context_.feed.latest());
+                return RaceRankingJob(open->race(), open->startList(), open->timingRecord());
             },
             context_.platform.location.documentsFolder());
         if (!created) {

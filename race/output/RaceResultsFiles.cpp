@@ -4,31 +4,13 @@
 #include "office/xlsx/XlsxFile.h"
 #include "platform/Errors.h"
 #include "platform/SaveChosenFile.h"
+#include "race/output/RaceResultsText.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 
 namespace {
-
-QString csvField(const QString& text) {
-    static const QString formulaStarts = QStringLiteral("=+-@\t\r");
-    QString value = text;
-    if (!value.isEmpty() && formulaStarts.contains(value.front()))
-        value.prepend(u'\'');
-    if (!value.contains(u';') && !value.contains(u'"') && !value.contains(u'\n') &&
-        !value.contains(u'\r'))
-        return value;
-    value.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return u'"' + value + u'"';
-}
-
-QString csvRecord(const QStringList& fields) {
-    QStringList escaped;
-    for (const QString& field : fields)
-        escaped.append(csvField(field));
-    return escaped.join(u';') + QStringLiteral("\r\n");
-}
 
 // Excel counts time in days.
 constexpr double millisecondsPerDay = 86'400'000.0;
@@ -86,14 +68,6 @@ XlsxSheet sheetOf(const RaceResultsSheet& results) {
 }
 
 } // namespace
-
-QByteArray RaceResultsCsv(const RaceResultsSheet& sheet) {
-    QString text = csvRecord(QStringList{QStringLiteral("Klasse")} + sheet.headings);
-    for (const RaceResultsSheet::Section& section : sheet.sections)
-        for (const RaceResultsSheet::Row& row : section.rows)
-            text += csvRecord(QStringList{section.category} + row.cells);
-    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
-}
 
 std::optional<QString> WriteRaceResultsCsv(const QString& path, const RaceResultsSheet& sheet) {
     return SaveChosenFile(path, RaceResultsCsv(sheet), QStringLiteral("Die CSV-Datei"));

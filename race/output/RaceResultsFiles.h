@@ -1,18 +1,13 @@
 #pragma once
 
 #include "race/output/RaceResultsSheet.h"
+#include "race/output/RaceResultsText.h"
 
 #include <QByteArray>
 #include <QString>
 #include <optional>
 
 struct PrintedDocument;
-
-// The race results as CSV after RFC 4180, as German spreadsheet programs read it without
-// asking: UTF-8 with a byte order mark, semicolons, CR LF; the category in the first
-// column of every record after a heading record. A text a spreadsheet would run as a
-// formula gets an apostrophe in front.
-QByteArray RaceResultsCsv(const RaceResultsSheet& sheet);
 
 // Each file is made whole first and then replaces its target at once, so that a failed
 // write leaves no half file. Nothing on success, else why not, in German.

@@ -1,6 +1,7 @@
 #include "race/ranking/CategoryPlaces.h"
 
 #include "protocol/format/ProtocolRuns.h"
+#include "race/RaceRecord.h"
 
 CategoryPlaces::CategoryPlaces(const Race& race, const std::vector<Participant>& startList,
                                const RaceRuns& runs) {
@@ -37,9 +38,8 @@ QString CategoryPlaces::of(const ProtocolRun& run) const {
 }
 
 std::function<CategoryPlaces()> CategoryPlacesJob(Race race, std::vector<Participant> startList,
-                                                  ParsedProtocolPtr protocol) {
-    return
-        [race = std::move(race), startList = std::move(startList), protocol = std::move(protocol)] {
-            return CategoryPlaces(race, startList, RaceRunsOfProtocol(protocol->reading));
-        };
+                                                  std::vector<TimingEvent> record) {
+    return [race = std::move(race), startList = std::move(startList), record = std::move(record)] {
+        return CategoryPlaces(race, startList, RaceRunsOfRecord(record));
+    };
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "protocol/format/ParsedProtocol.h"
+#include "race/RaceTypes.h"
 #include "race/ranking/RaceRanking.h"
 
 #include <QHash>
@@ -35,6 +35,6 @@ private:
 };
 
 // What a worker needs to place a race's runs, taken on the GUI thread: the race, its
-// start list and the newest reading of the protocol; the job ranks wherever it runs.
+// start list and its timing record; the job ranks wherever it runs.
 std::function<CategoryPlaces()> CategoryPlacesJob(Race race, std::vector<Participant> startList,
-                                                  ParsedProtocolPtr protocol);
+                                                  std::vector<TimingEvent> record);

@@ -157,7 +157,7 @@ TEST_F(RaceFileTest, AFileThatIsNoRaceFileIsRefusedAndLeftAlone) {
         {path(QStringLiteral("fremd.kronalt")), "CREATE TABLE t (x); PRAGMA user_version = 1"});
     RaceFile::create(path(QStringLiteral("neu.kronalt")), sunday());
     RunIndependentReader(QStringLiteral("sqlite3"),
-                         {path(QStringLiteral("neu.kronalt")), "PRAGMA user_version = 2"});
+                         {path(QStringLiteral("neu.kronalt")), "PRAGMA user_version = 99"});
     QDir(dir_.path()).mkdir(QStringLiteral("ordner.kronalt"));
 
     struct Case {

@@ -3,6 +3,7 @@
 #include "protocol/format/ProtocolLines.h"
 #include "protocol/format/ProtocolRuns.h"
 #include "race/RaceFixture.h"
+#include "race/RaceRecord.h"
 #include "race/ranking/CategoryPlaces.h"
 
 #include <gtest/gtest.h>
@@ -113,8 +114,7 @@ QStringList finished(int number, const QString& time) {
 // "number/run: place" for every finished run of the protocol, placed by the job.
 QStringList placesOf(const Race& race, const std::vector<Participant>& list,
                      const QStringList& protocol) {
-    const CategoryPlaces places =
-        CategoryPlacesJob(race, list, ParseProtocol(SnapshotOfLines(protocol)))();
+    const CategoryPlaces places = CategoryPlacesJob(race, list, RecordOfLines(protocol))();
     QStringList lines;
     for (const ProtocolRun& run : ReadProtocolRuns(protocol).runs)
         if (run.finished())
@@ -161,9 +161,8 @@ TEST(RaceRankingTest, PlacesInTheCategoryAfterEachRun) {
 // board never shows the place of an earlier run.
 TEST(RaceRankingTest, ARunNotYetRankedHasNoPlace) {
     const QStringList protocol = finished(1, QStringLiteral("50,00"));
-    const CategoryPlaces places =
-        CategoryPlacesJob(Race{"Eins", {}, {}, {}, 1}, {person(1, "Anna", "Damen")},
-                          ParseProtocol(SnapshotOfLines(protocol)))();
+    const CategoryPlaces places = CategoryPlacesJob(
+        Race{"Eins", {}, {}, {}, 1}, {person(1, "Anna", "Damen")}, RecordOfLines(protocol))();
     ProtocolRun run = ReadProtocolRuns(protocol).runs.front();
     EXPECT_EQ(places.of(run), QStringLiteral("1. in Damen"));
     run.stop->runTime = *ReadProtocolTime(QStringLiteral("48,00"));

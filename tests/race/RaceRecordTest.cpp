@@ -1,0 +1,97 @@
+// The race's timing record as the program keeps it: what each written line records, and
+// events the race file refuses kept in order until it takes them.
+#include "race/RaceRecord.h"
+
+#include "protocol/format/ProtocolLines.h"
+#include "race/TimingRecord.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString describe(const TimingEvent& event) {
+    return QStringLiteral("%1 %2 #%3 run %4 %5 %6")
+        .arg(event.sequence)
+        .arg(TimingEventKindName(event.kind))
+        .arg(event.startNumber ? QString::number(*event.startNumber) : QStringLiteral("-"))
+        .arg(event.raceRun)
+        .arg(event.mark, event.timeText)
+        .trimmed();
+}
+
+// Every kind of line a race writes, in a race's order: each event carries the start
+// number and the run of the race in force, a status its own.
+TEST(RaceRecordTest, EachLineRecordsItsKindNumberRunMarkAndTime) {
+    using namespace ProtocolLines;
+    const QString hand = Mark(false);
+    const QString barrier = Mark(true);
+    const QStringList lines{
+        NumberLine(7, QStringLiteral("Berg Anna")),
+        StartLine(hand, TimeOfDay(QTime(10, 0, 5))),
+        SplitLine(barrier, QStringLiteral("21,40"), 1, QStringLiteral("21,40")),
+        StopLine(barrier, QStringLiteral("59,87"), 2, QStringLiteral("38,47")),
+        NumberLine(3, QStringLiteral("Ünal Ayşe")),
+        StartLine(barrier, TimeOfDay(QTime(10, 2, 0))),
+        AbandonLine(hand, QStringLiteral("1,05")),
+        RaceRunLine(2),
+        StatusLine(3, 1, RunStatus::Dsq, QStringLiteral("Tor 5 ausgelassen")),
+        NumberLine(7, QStringLiteral("Berg Anna")),
+        StartLine(hand, TimeOfDay(QTime(11, 0, 0))),
+        StopLine(hand, QStringLiteral("1.01,20")),
+        QStringLiteral("Bemerkung: Nebel"),
+    };
+    QStringList events;
+    for (const TimingEvent& event : RecordOfLines(lines))
+        events.append(describe(event));
+    EXPECT_EQ(events, (QStringList{
+                          "1 number #7 run 1",
+                          "2 start #7 run 1 H 10:00.05",
+                          "3 split #7 run 1 A 21,40",
+                          "4 stop #7 run 1 A 59,87",
+                          "5 number #3 run 1",
+                          "6 start #3 run 1 A 10:02.00",
+                          "7 abandon #3 run 1 H 1,05",
+                          "8 race_run #3 run 2",
+                          "9 status #3 run 1",
+                          "10 number #7 run 2",
+                          "11 start #7 run 2 H 11:00.00",
+                          "12 stop #7 run 2 H 1.01,20",
+                          "13 remark #7 run 2",
+                      }));
+    const RaceRuns runs = RaceRunsOfRecord(RecordOfLines(lines));
+    ASSERT_EQ(runs.times.size(), 2U);
+    EXPECT_EQ(runs.times[1].run, 2);
+    EXPECT_EQ(runs.times[1].timeText, QStringLiteral("1.01,20"));
+}
+
+// A file that refuses an event (a full disk) loses nothing: the event waits in memory,
+// counts in the results at once, and goes in before the next one when the file takes
+// them again; a reader made from the stored events numbers on after them.
+TEST(RaceRecordTest, EventsTheFileRefusesWaitAndGoInInOrder) {
+    std::vector<std::int64_t> stored;
+    bool full = false;
+    TimingRecord record({}, [&](const TimingEvent& event) {
+        if (full)
+            return QStringLiteral("Der Datenträger ist voll.");
+        stored.push_back(event.sequence);
+        return QString();
+    });
+    const QDateTime now(QDate(2027, 1, 17), QTime(10, 0));
+    EXPECT_EQ(record.add(ProtocolLines::NumberLine(1, {}), 10, now), QString());
+    full = true;
+    EXPECT_EQ(record.add(ProtocolLines::RaceRunLine(2), 20, now),
+              QStringLiteral("Der Datenträger ist voll."));
+    EXPECT_EQ(record.waiting(), 1U);
+    EXPECT_EQ(record.events().back().raceRun, 2);
+    full = false;
+    EXPECT_EQ(record.add(ProtocolLines::NumberLine(2, {}), 30, now), QString());
+    EXPECT_EQ(stored, (std::vector<std::int64_t>{1, 2, 3}));
+    EXPECT_EQ(record.waiting(), 0U);
+
+    TimingEventReader after(record.events());
+    const TimingEvent next = after.read(ProtocolLines::RaceRunLine(1), 40, now);
+    EXPECT_EQ(next.sequence, 4);
+    EXPECT_EQ(next.startNumber, 2);
+}
+
+} // namespace
