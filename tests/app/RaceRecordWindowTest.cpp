@@ -3,6 +3,7 @@
 // race file copied alone gives the same results through `--results`.
 #include "app/RaceResultsCommand.h"
 #include "app/TFormMain.h"
+#include "app/TimeRunByKeys.h"
 #include "features/race/RaceCommands.h"
 #include "features/race/RaceFeature.h"
 #include "protocol/ProtocolFeed.h"
@@ -58,11 +59,7 @@ protected:
     QString racePath() const { return dir.filePath(QStringLiteral("kids-cup.kronalt")); }
 
     void timeRun(int number, std::uint32_t milliseconds) {
-        window->ui().seStartN->setValue(number);
-        QTest::keyClick(window.get(), Qt::Key_S, Qt::AltModifier);
-        fake.ticks.value += milliseconds;
-        QTest::keyClick(window.get(), Qt::Key_P, Qt::AltModifier);
-        QTest::keyClick(window.get(), Qt::Key_Delete);
+        TimeRunByKeys(*window, fake.ticks, number, milliseconds);
     }
 
     // The race's results as the results window ranks them, as CSV.

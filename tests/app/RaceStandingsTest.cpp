@@ -2,7 +2,7 @@
 // its category on the board, the page's results grouped by the start list's categories;
 // closing the race takes both away again.
 #include "app/TFormMain.h"
-#include "protocol/ProtocolFeed.h"
+#include "app/TimeRunByKeys.h"
 #include "display/Scoreboard.h"
 #include "features/livepage/LivePageFeature.h"
 #include "features/race/RaceCommands.h"
@@ -10,6 +10,7 @@
 #include "features/results/ResultsFeature.h"
 #include "features/scoreboard/ScoreboardFeature.h"
 #include "live/LiveFeed.h"
+#include "protocol/ProtocolFeed.h"
 #include "race/RaceFile.h"
 #include "race/output/RaceResultsView.h"
 #include "results/ResultsWindow.h"
@@ -97,11 +98,7 @@ protected:
     }
 
     void timeRun(int number, std::uint32_t milliseconds) {
-        window->ui().seStartN->setValue(number);
-        QTest::keyClick(window.get(), Qt::Key_S, Qt::AltModifier);
-        fake.ticks.value += milliseconds;
-        QTest::keyClick(window.get(), Qt::Key_P, Qt::AltModifier);
-        QTest::keyClick(window.get(), Qt::Key_Delete);
+        TimeRunByKeys(*window, fake.ticks, number, milliseconds);
     }
 
     QString boardFinisher() const {
