@@ -32,6 +32,25 @@ LiveRunState stateOf(const QString& name) {
     return LiveRunState::Ready;
 }
 
+std::vector<LiveResult> resultsOf(const QJsonValue& value) {
+    std::vector<LiveResult> results;
+    for (const QJsonValue& resultValue : value.toArray()) {
+        const QJsonObject result = resultValue.toObject();
+        QStringList runs;
+        // A race has two runs at most, whatever a message claims.
+        for (const QJsonValue& run : result.value(u"runs").toArray())
+            if (runs.size() < 2)
+                runs.append(run.toString());
+        results.push_back({.rank = result.value(u"rank").toInt(),
+                           .entrant = entrantOf(result),
+                           .time = result.value(u"time").toString(),
+                           .behind = result.value(u"behind").toString(),
+                           .runs = runs,
+                           .status = result.value(u"status").toString()});
+    }
+    return results;
+}
+
 } // namespace
 
 std::optional<LiveSnapshot> ReadLiveSnapshot(const QByteArray& message, std::uint32_t now) {
@@ -54,16 +73,11 @@ std::optional<LiveSnapshot> ReadLiveSnapshot(const QByteArray& message, std::uin
     }
     for (const QJsonValue& value : object.value(u"categories").toArray()) {
         const QJsonObject category = value.toObject();
-        LiveCategory read{.name = category.value(u"name").toString(), .results = {}};
-        for (const QJsonValue& resultValue : category.value(u"results").toArray()) {
-            const QJsonObject result = resultValue.toObject();
-            read.results.push_back({.rank = result.value(u"rank").toInt(),
-                                    .entrant = entrantOf(result),
-                                    .time = result.value(u"time").toString(),
-                                    .behind = result.value(u"behind").toString()});
-        }
-        snapshot.categories.push_back(std::move(read));
+        snapshot.categories.push_back({.name = category.value(u"name").toString(),
+                                       .results = resultsOf(category.value(u"results"))});
     }
+    snapshot.raceRuns = std::clamp(object.value(u"raceRuns").toInt(), 0, 2);
+    snapshot.forerunners = resultsOf(object.value(u"forerunners"));
     return snapshot;
 }
 

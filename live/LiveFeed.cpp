@@ -17,8 +17,8 @@ std::vector<NumberedLine> LiveFeed::apply(const LiveUpdate& update) {
     while (kept_.size() > keptLines_)
         kept_.pop_front();
     LiveOptions options = options_;
-    if (update.categoryOf)
-        options.categoryOf = update.categoryOf;
+    if (update.race)
+        options.race = update.race;
     snapshot_ = BuildLiveSnapshot(update.clock, *update.protocol, options);
     return added;
 }

@@ -18,9 +18,9 @@ struct LiveUpdate {
     ParsedProtocolPtr protocol = EmptyParsedProtocol();
     // The lines the program appended since the previous update, in order.
     QStringList newLines{};
-    // Set while a race sorts the runs into categories, in place of the feed's own; it is
-    // called on the receiver's thread, so it holds its own copy of what it reads.
-    CategoryOfRun categoryOf{};
+    // Set while a race is open: its results take the place of the protocol's runs. Shared
+    // read-only, so the receiver's thread reads it without a copy.
+    std::optional<LiveRace> race{};
 };
 
 struct NumberedLine {

@@ -38,20 +38,28 @@ QJsonArray finishersJson(const std::vector<LiveFinisher>& finishers) {
     return array;
 }
 
-QJsonArray categoriesJson(const std::vector<LiveCategory>& categories) {
+// A race's results carry each run and the status; without a race there are none.
+QJsonArray resultsJson(const std::vector<LiveResult>& results, bool race) {
     QJsonArray array;
-    for (const LiveCategory& category : categories) {
-        QJsonArray results;
-        for (const LiveResult& result : category.results) {
-            QJsonObject object = entrantJson(result.entrant);
-            object.insert(QStringLiteral("rank"), result.rank);
-            object.insert(QStringLiteral("time"), result.time);
-            object.insert(QStringLiteral("behind"), result.behind);
-            results.append(object);
+    for (const LiveResult& result : results) {
+        QJsonObject object = entrantJson(result.entrant);
+        object.insert(QStringLiteral("rank"), result.rank);
+        object.insert(QStringLiteral("time"), result.time);
+        object.insert(QStringLiteral("behind"), result.behind);
+        if (race) {
+            object.insert(QStringLiteral("runs"), QJsonArray::fromStringList(result.runs));
+            object.insert(QStringLiteral("status"), result.status);
         }
-        array.append(QJsonObject{{QStringLiteral("name"), category.name},
-                                 {QStringLiteral("results"), results}});
+        array.append(object);
     }
+    return array;
+}
+
+QJsonArray categoriesJson(const std::vector<LiveCategory>& categories, bool race) {
+    QJsonArray array;
+    for (const LiveCategory& category : categories)
+        array.append(QJsonObject{{QStringLiteral("name"), category.name},
+                                 {QStringLiteral("results"), resultsJson(category.results, race)}});
     return array;
 }
 
@@ -73,14 +81,20 @@ QJsonObject LiveClockJson(const LiveClock& clock, std::uint32_t now) {
 }
 
 QJsonObject LiveSnapshotJson(const LiveSnapshot& snapshot, LiveSequence seq, std::uint32_t now) {
-    return {{QStringLiteral("type"), QStringLiteral("snapshot")},
+    const bool race = snapshot.raceRuns > 0;
+    QJsonObject object{{QStringLiteral("type"), QStringLiteral("snapshot")},
             {QStringLiteral("seq"), sequenceJson(seq)},
             {QStringLiteral("clock"), LiveClockJson(snapshot.clock, now)},
             {QStringLiteral("onCourse"), snapshot.onCourse
                                              ? QJsonValue(entrantJson(*snapshot.onCourse))
                                              : QJsonValue(QJsonValue::Null)},
             {QStringLiteral("lastFinishers"), finishersJson(snapshot.lastFinishers)},
-            {QStringLiteral("categories"), categoriesJson(snapshot.categories)}};
+            {QStringLiteral("categories"), categoriesJson(snapshot.categories, race)}};
+    if (race) {
+        object.insert(QStringLiteral("raceRuns"), snapshot.raceRuns);
+        object.insert(QStringLiteral("forerunners"), resultsJson(snapshot.forerunners, true));
+    }
+    return object;
 }
 
 QJsonObject ProtocolLineJson(LiveSequence seq, const QString& line) {

@@ -21,6 +21,11 @@
 // The clock is {"state":"ready"|"running"|"stopped","ms":...,"digits":0..2}: `ms` is the
 // running time at the moment the message was made (`now`, a tick counter reading), so a
 // client counts on from the moment it received it.
+//
+// While a race is open the snapshot also has "raceRuns" (1 or 2) and "forerunners" (as
+// results, never ranked), and each result has "runs" (each run's time or status, "" while
+// it is to come) and "status" ("DNF", "DNS", "DSQ", "Vorläufer" or ""); "time" is then
+// the total of the runs ranked so far and "rank" 0 for anyone not ranked.
 
 using LiveSequence = std::uint64_t;
 

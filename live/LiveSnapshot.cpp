@@ -1,7 +1,9 @@
 #include "live/LiveSnapshot.h"
 
+#include "live/LiveRaceResults.h"
 #include "platform/TickCounter.h"
 #include "protocol/format/TimeText.h"
+#include "race/ranking/RaceRanking.h"
 #include "results/ResultsList.h"
 
 #include <algorithm>
@@ -50,20 +52,9 @@ std::vector<CategoryRuns> sortIntoCategories(const std::vector<ProtocolRun>& run
     return categories;
 }
 
-} // namespace
-
-LiveSnapshot BuildLiveSnapshot(const LiveClock& clock, const ParsedProtocol& protocol,
-                               const LiveOptions& options) {
-    const std::vector<ProtocolRun>& runs = protocol.reading.runs;
-
-    LiveSnapshot snapshot;
-    snapshot.clock = clock;
-    if (clock.state != LiveRunState::Ready && !runs.empty())
-        snapshot.onCourse = entrantOf(runs.back());
-
-    // The rank of each finished run of the protocol, for the last finishers.
-    std::vector<int> rankOfRun(runs.size(), 0);
-    for (const CategoryRuns& category : sortIntoCategories(runs, options.categoryOf)) {
+void addProtocolResults(LiveSnapshot& snapshot, const std::vector<ProtocolRun>& runs,
+                        const CategoryOfRun& categoryOf, std::vector<int>& rankOfRun) {
+    for (const CategoryRuns& category : sortIntoCategories(runs, categoryOf)) {
         LiveCategory live{.name = category.name, .results = {}};
         // The results list's own table, so the page never ranks or subtracts otherwise.
         const std::vector<RankedRun> ranking = RankRuns(category.runs, ResultsOrder::ByTime);
@@ -80,6 +71,40 @@ LiveSnapshot BuildLiveSnapshot(const LiveClock& clock, const ParsedProtocol& pro
     }
     if (snapshot.categories.empty())
         snapshot.categories.push_back(LiveCategory{});
+}
+
+// Until the race's first ranking is there, its results are not shown rather than the
+// protocol's runs in one list.
+void addRaceResults(LiveSnapshot& snapshot, const RaceRanking* ranking,
+                    const std::vector<ProtocolRun>& runs, std::vector<int>& rankOfRun) {
+    if (ranking == nullptr)
+        return;
+    LiveRaceResults race = LiveResultsOfRace(*ranking);
+    snapshot.categories = std::move(race.categories);
+    snapshot.forerunners = std::move(race.forerunners);
+    snapshot.raceRuns = std::max(1, ranking->race.runCount);
+    for (std::size_t index = 0; index < runs.size(); ++index)
+        if (runs[index].number)
+            rankOfRun[index] = race.rankOf.value(*runs[index].number);
+}
+
+} // namespace
+
+LiveSnapshot BuildLiveSnapshot(const LiveClock& clock, const ParsedProtocol& protocol,
+                               const LiveOptions& options) {
+    const std::vector<ProtocolRun>& runs = protocol.reading.runs;
+
+    LiveSnapshot snapshot;
+    snapshot.clock = clock;
+    if (clock.state != LiveRunState::Ready && !runs.empty())
+        snapshot.onCourse = entrantOf(runs.back());
+
+    // The rank of each finished run of the protocol, for the last finishers.
+    std::vector<int> rankOfRun(runs.size(), 0);
+    if (options.race)
+        addRaceResults(snapshot, options.race->ranking.get(), runs, rankOfRun);
+    else
+        addProtocolResults(snapshot, runs, options.categoryOf, rankOfRun);
 
     for (std::size_t index = runs.size(); index-- > 0;) {
         if (static_cast<int>(snapshot.lastFinishers.size()) >= options.lastFinishers)

@@ -3,8 +3,10 @@
 #include "protocol/format/ParsedProtocol.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -46,11 +48,17 @@ struct LiveFinisher {
 };
 
 struct LiveResult {
-    int rank = 0;
+    int rank = 0; // 0: not ranked
     LiveEntrant entrant{};
+    // In a race: the total of the runs ranked so far.
     QString time{};
     // The time behind the category's first ("+2,31"); empty for the first.
     QString behind{};
+    // In a race only: each run's time or status, empty while the run is to come.
+    QStringList runs{};
+    // In a race only: why the entry is not ranked ("DNF", "DNS", "DSQ", "Vorläufer");
+    // empty while it is ranked or a run is to come.
+    QString status{};
 
     friend bool operator==(const LiveResult&, const LiveResult&) = default;
 };
@@ -70,6 +78,10 @@ struct LiveSnapshot {
     // Newest first.
     std::vector<LiveFinisher> lastFinishers{};
     std::vector<LiveCategory> categories{};
+    // The runs of the open race (1 or 2); 0 without a race.
+    int raceRuns = 0;
+    // Timed in the open race and never ranked.
+    std::vector<LiveResult> forerunners{};
 
     friend bool operator==(const LiveSnapshot&, const LiveSnapshot&) = default;
 };
@@ -77,17 +89,31 @@ struct LiveSnapshot {
 // The category a run belongs to; an empty name for none.
 using CategoryOfRun = std::function<QString(const ProtocolRun& run)>;
 
+struct RaceRanking;
+
+// The open race as ranked from its record, shared read-only across threads; null until
+// the race's first ranking is there.
+struct LiveRace {
+    std::shared_ptr<const RaceRanking> ranking{};
+
+    friend bool operator==(const LiveRace&, const LiveRace&) = default;
+};
+
 struct LiveOptions {
     // How many of the last finishers are shown.
     int lastFinishers = 5;
-    // Set when a race sorts its runs into categories; without it every run is in one
-    // unnamed category.
+    // Sorts the protocol's runs into categories; without it every run is in one unnamed
+    // category.
     CategoryOfRun categoryOf{};
+    // Set while a race is open: its results take the place of the protocol's runs.
+    std::optional<LiveRace> race{};
 };
 
 // Ranks the finished runs of a reading of the protocol, each category on its own
 // (categories in the order their first run appears). Runs without a stop line are not
-// results: the one still going is the run on course, the others are left out.
+// results: the one still going is the run on course, the others are left out. While a
+// race is open the results are the race's, one row per participant who has one, and the
+// last finishers have their place in the race.
 LiveSnapshot BuildLiveSnapshot(const LiveClock& clock, const ParsedProtocol& protocol,
                                const LiveOptions& options = {});
 

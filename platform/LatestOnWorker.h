@@ -60,6 +60,10 @@ public:
         take();
     }
 
+    // Whether the result delivered last (or being delivered) was worked out from the newest
+    // state: no change came after its job began.
+    bool isCurrent() const { return !changed_; }
+
     // Waits, job after job, until the result of the newest state is delivered: a change
     // during the job waited for makes one more; for tests and benchmarks.
     void waitUntilCurrent() {

@@ -30,6 +30,9 @@ public:
     void tellLineWritten(const QString& line);
     // The newest reading delivered; an empty one before the first.
     ParsedProtocolPtr latest() const { return latest_; }
+    // Whether the newest reading holds the pane as it stands, every line written so far
+    // included; false while a newer reading is to come.
+    bool isCurrent() const { return reading_.isCurrent(); }
     // Reads a burst that waits, waits for the reading under way and delivers it, until
     // the reading of the pane as it stands is delivered; for tests and benchmarks, which
     // must not wait on the event loop. Nothing while no reader takes the readings.

@@ -1,17 +1,17 @@
 #include "race/OpenRace.h"
 
 #include "race/RaceFileSession.h"
-#include "race/ranking/CategoryPlaces.h"
 #include "race/ranking/RaceStandings.h"
+#include "race/ranking/RankedRace.h"
 
 OpenRace::OpenRace(LatestProtocol latestProtocol, QObject* parent)
     : QObject(parent), latestProtocol_(std::move(latestProtocol)),
       standings_(new RaceStandings(
-          [this]() -> std::function<CategoryPlaces()> {
+          [this]() -> std::function<RankedRace()> {
               if (!session_)
-                  return [] { return CategoryPlaces(); };
-              return CategoryPlacesJob(session_->race(), session_->startList(),
-                                       session_->timingRecord());
+                  return [] { return RankedRace(); };
+              return RankedRaceJob(session_->race(), session_->startList(),
+                                   session_->timingRecord());
           },
           this)) {}
 

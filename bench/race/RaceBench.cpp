@@ -183,15 +183,14 @@ void BM_GuiThreadBoardPlacesPerLine(benchmark::State& state) {
     RaceStandings standings([&] {
         QElapsedTimer timer;
         timer.start();
-        auto job = CategoryPlacesJob(race, list, record);
+        auto job = RankedRaceJob(race, list, record);
         guiNanoseconds += timer.nsecsElapsed();
         return job;
     });
     QString place;
     const ProtocolRun finisher = reading->reading.runs.back();
-    QObject::connect(&standings, &RaceStandings::placesChanged,
+    QObject::connect(&standings, &RaceStandings::rankingChanged,
                      [&] { place = standings.placeOf()(finisher); });
-    standings.setFollowing(true);
     standings.setRace(list);
     standings.waitUntilRanked();
     if (place.isEmpty())
@@ -214,7 +213,7 @@ BENCHMARK(BM_GuiThreadBoardPlacesPerLine)->UseManualTime()->Unit(benchmark::kMil
 
 void BM_StartListCategories(benchmark::State& state) {
     const std::vector<Participant> list = startList();
-    RaceStandings standings([] { return [] { return CategoryPlaces(); }; });
+    RaceStandings standings([] { return [] { return RankedRace(); }; });
     for (auto _ : state) {
         standings.setRace(list);
         benchmark::DoNotOptimize(standings.categoryOf());

@@ -4,6 +4,7 @@
 #include "feature/FeatureContext.h"
 #include "features/broker/BrokerLink.h"
 #include "live/LiveJson.h"
+#include "live/LiveRaceResults.h"
 #include "platform/ApplicationLocation.h"
 #include "platform/Platform.h"
 #include "race/OpenRace.h"
@@ -23,7 +24,9 @@ BrokerFeature::BrokerFeature(FeatureContext& context)
     status_->setVisible(false);
     context.controls.statusLines().addWidget(status_);
     connect(&context.race.standings(), &RaceStandings::categoriesChanged, this,
-            [this] { showRaceCategories(); });
+            [this] { showRaceResults(); });
+    connect(&context.race.standings(), &RaceStandings::rankingChanged, this,
+            [this] { showRaceResults(); });
 }
 
 BrokerFeature::~BrokerFeature() = default;
@@ -47,16 +50,15 @@ void BrokerFeature::start() {
                                .secrets = nullptr,
                                .statusChanged = {}},
         context_.run.model(), context_.platform.tickCounter, settings, context_.feed, *status_);
-    showRaceCategories();
+    showRaceResults();
 }
 
 void BrokerFeature::finish() {
     link_.reset();
 }
 
-// The broker's subscribers see the results by the open race's categories, as the live
-// page does.
-void BrokerFeature::showRaceCategories() {
+// The broker's subscribers see the open race's results, as the live page does.
+void BrokerFeature::showRaceResults() {
     if (link_)
-        link_->setCategoryOf(context_.race.standings().categoryOf());
+        link_->setRace(LiveRaceOf(context_.race.standings()));
 }

@@ -26,7 +26,7 @@ public:
     QLabel* statusLine() const { return status_; }
 
 private:
-    void showRaceCategories();
+    void showRaceResults();
 
     FeatureContext& context_;
     QLabel* const status_;

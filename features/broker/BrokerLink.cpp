@@ -30,15 +30,19 @@ BrokerLink::~BrokerLink() {
     status_.hide();
 }
 
-void BrokerLink::setCategoryOf(CategoryOfRun categoryOf) {
-    categoryOf_ = std::move(categoryOf);
+void BrokerLink::setRace(std::optional<LiveRace> race) {
+    race_ = std::move(race);
     publishSnapshot();
 }
 
+// A snapshot names the last line published as the last it holds: while the feed's
+// reading does not hold every line yet, the snapshot waits for the reading that does.
 void BrokerLink::publishSnapshot() {
+    if (!feed_.isCurrent())
+        return;
     const std::uint32_t now = ticks_.now();
     LiveOptions options;
-    options.categoryOf = categoryOf_;
+    options.race = race_;
     const LiveSnapshot snapshot =
         BuildLiveSnapshot(LiveClockOf(run_, now, settings_.Acc), *feed_.latest(), options);
     publication_->publishResults(LiveSnapshotMessage(

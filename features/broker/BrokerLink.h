@@ -31,9 +31,9 @@ public:
                QLabel& status, QObject* parent = nullptr);
     ~BrokerLink() override;
 
-    // The categories of the open race, or none: the snapshot's results are grouped by
-    // them, as on the live page.
-    void setCategoryOf(CategoryOfRun categoryOf);
+    // The open race as last ranked, or none: its results take the place of the
+    // protocol's, as on the live page.
+    void setRace(std::optional<LiveRace> race);
     BrokerPublication& publication() { return *publication_; }
 
 private:
@@ -46,5 +46,5 @@ private:
     const Settings& settings_;
     ProtocolFeed& feed_;
     QLabel& status_;
-    CategoryOfRun categoryOf_;
+    std::optional<LiveRace> race_;
 };

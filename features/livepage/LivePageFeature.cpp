@@ -4,6 +4,7 @@
 #include "features/livepage/LivePageSettingsGroup.h"
 #include "platform/Platform.h"
 #include "race/OpenRace.h"
+#include "live/LiveRaceResults.h"
 #include "race/ranking/RaceStandings.h"
 #include "settings/ObservableSettings.h"
 #include "timing/RunController.h"
@@ -29,14 +30,16 @@ LivePageFeature::LivePageFeature(FeatureContext& context)
     connect(&context.run, &RunController::commandGiven, publication_.get(),
             &LivePublication::changed);
     connect(&context.race.standings(), &RaceStandings::categoriesChanged, this,
-            [this] { showRaceCategories(); });
+            [this] { showRaceResults(); });
+    connect(&context.race.standings(), &RaceStandings::rankingChanged, this,
+            [this] { showRaceResults(); });
     connect(&context.settings, &ObservableSettings::changed, this, [this] { followSettings(); });
 }
 
 LivePageFeature::~LivePageFeature() = default;
 
 void LivePageFeature::start() {
-    showRaceCategories();
+    showRaceResults();
     followSettings();
 }
 
@@ -66,7 +69,7 @@ void LivePageFeature::showLivePageAddress() {
         context_.controls.giveRunKeys(*window);
 }
 
-// The page groups its results by the open race's categories.
-void LivePageFeature::showRaceCategories() {
-    publication_->setCategoryOf(context_.race.standings().categoryOf());
+// While a race is open the page shows its results, as the results window does.
+void LivePageFeature::showRaceResults() {
+    publication_->setRace(LiveRaceOf(context_.race.standings()));
 }

@@ -27,7 +27,7 @@ public:
 
 private:
     void followSettings();
-    void showRaceCategories();
+    void showRaceResults();
 
     FeatureContext& context_;
     QAction* const showAction_;

@@ -63,34 +63,34 @@ void LivePublication::lineWritten(const QString& line) {
     if (!server_)
         return;
     pendingLines_.append(line);
-    readingDue_ = true;
 }
 
 void LivePublication::protocolParsed() {
-    readingDue_ = false;
     changed();
 }
 
 void LivePublication::changed() {
-    if (!server_ || scheduled_ || readingDue_)
+    if (!server_ || scheduled_)
         return;
     scheduled_ = true;
     QTimer::singleShot(0, this, [this] { publish(); });
 }
 
-void LivePublication::setCategoryOf(CategoryOfRun categoryOf) {
-    categoryOf_ = std::move(categoryOf);
+void LivePublication::setRace(std::optional<LiveRace> race) {
+    race_ = std::move(race);
     changed();
 }
 
+// Lines were written that the feed's reading may not hold yet: the spectators get them
+// with the reading that does, so the results never lag behind the lines.
 void LivePublication::publish() {
     scheduled_ = false;
-    if (!server_)
+    if (!server_ || !feed_.isCurrent())
         return;
     server_->publish(LiveUpdate{.clock = LiveClockOf(run_, ticks_.now(), settings_.Acc),
                                 .protocol = feed_.latest(),
                                 .newLines = std::exchange(pendingLines_, {}),
-                                .categoryOf = categoryOf_});
+                                .race = race_});
 }
 
 QWidget* LivePublication::showAddress(QWidget* parent) {

@@ -47,8 +47,8 @@ public:
     void setServerFactory(ServerFactory createServer);
     // The run changed: an update goes out once the burst is over.
     void changed();
-    // The categories of the open race, or none; the page groups its results by them.
-    void setCategoryOf(CategoryOfRun categoryOf);
+    // The open race as last ranked, or none: its results take the place of the protocol's.
+    void setRace(std::optional<LiveRace> race);
 
     // Nothing until the page was first switched on.
     LiveWebServer* server() const { return server_.get(); }
@@ -72,10 +72,7 @@ private:
     std::uint32_t followedPort_ = 0;
     QString followedAddress_;
     QStringList pendingLines_;
-    CategoryOfRun categoryOf_;
+    std::optional<LiveRace> race_;
     bool scheduled_ = false;
     bool followingFeed_ = false;
-    // Lines were written that the newest reading does not hold yet: the spectators get
-    // them with the reading that does, so the results never lag behind the lines.
-    bool readingDue_ = false;
 };

@@ -22,6 +22,8 @@ RaceFeature::RaceFeature(FeatureContext& context)
         [&race = context.race, &platform = context.platform](const QString& line) {
             race.record(line, platform.tickCounter.now(), platform.wallClock.now());
         });
+    // Ranked once per reading of the protocol, for everyone who shows the race.
+    connect(&context.feed, &ProtocolFeed::parsed, &context.race, &OpenRace::protocolParsed);
     recordStatus_->setObjectName(QStringLiteral("raceRecordStatus"));
     recordStatus_->setWordWrap(true);
     recordStatus_->setTextFormat(Qt::PlainText);

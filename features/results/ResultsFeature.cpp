@@ -9,6 +9,7 @@
 #include "race/output/RaceResultsModule.h"
 #include "race/output/RaceResultsView.h"
 #include "race/ranking/RaceRankingJob.h"
+#include "race/ranking/RaceStandings.h"
 #include "results/ResultsWindow.h"
 #include "settings/ObservableSettings.h"
 
@@ -48,13 +49,16 @@ void ResultsFeature::showResults() {
     resultsWindow_->showInFront();
 }
 
-// One window per race file: opening another race makes a new one. The ranking takes the
-// race, its start list and the newest reading of the protocol at each change.
+// One window per race file: opening another race makes a new one. It shows the race's
+// standings as ranked for everyone; only before the first of them is there does it rank
+// the race's record itself.
 void ResultsFeature::showRaceResults(const RaceSession& race) {
     if (!raceResults_ || raceResultsPath_ != race.path()) {
         auto created = RaceResultsModule::Create(
             context_.platform.modules,
             [this]() -> std::function<RaceRanking()> {
+                if (std::shared_ptr<const RaceRanking> ranked = context_.race.standings().ranking())
+                    return [ranked] { return *ranked; };
                 const RaceSession* open = context_.race.session();
                 if (open == nullptr)
                     return [] { return RaceRanking{}; };
@@ -71,7 +75,7 @@ void ResultsFeature::showRaceResults(const RaceSession& race) {
         raceResults_ = std::move(*created);
         raceResultsPath_ = race.path();
         RaceResultsView* const view = raceResults_.get();
-        connect(&context_.feed, &ProtocolFeed::parsed, view->widget(),
+        connect(&context_.race.standings(), &RaceStandings::rankingChanged, view->widget(),
                 [view] { view->protocolChanged(); });
         context_.controls.giveRunKeys(*view->widget());
     }

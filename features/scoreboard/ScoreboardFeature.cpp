@@ -17,7 +17,7 @@ ScoreboardFeature::ScoreboardFeature(FeatureContext& context)
                              "showScoreboard", QStringLiteral("Anzeigetafel"),
                              QStringLiteral("Anzeigetafel für das Publikum (Strg+T)"), Qt::Key_T)) {
     connect(showAction_, &QAction::triggered, this, [this] { showScoreboard(); });
-    connect(&context.race.standings(), &RaceStandings::placesChanged, this,
+    connect(&context.race.standings(), &RaceStandings::rankingChanged, this,
             [this] { showRacePlaces(); });
     connect(&context.settings, &ObservableSettings::changed, this,
             [this](const Settings&, const Settings& now) { followSettings(now); });
@@ -39,8 +39,6 @@ void ScoreboardFeature::showScoreboard() {
         Scoreboard* const board = scoreboard_.get();
         board->protocolParsed(context_.feed.latest());
         connect(&context_.feed, &ProtocolFeed::parsed, board, &Scoreboard::protocolParsed);
-        // The places in the categories are ranked for the board alone.
-        connect(&context_.feed, &ProtocolFeed::parsed, &context_.race, &OpenRace::protocolParsed);
         // The board may be in front on the operator's screen: the run keys work there.
         context_.controls.giveRunKeys(board->window());
         showRacePlaces();
@@ -48,13 +46,9 @@ void ScoreboardFeature::showScoreboard() {
     scoreboard_->showOn(screen);
 }
 
-// Ranked only while the board is there to show the places.
 void ScoreboardFeature::showRacePlaces() {
-    if (!scoreboard_)
-        return;
-    RaceStandings& standings = context_.race.standings();
-    standings.setFollowing(true);
-    scoreboard_->setCategoryRank(standings.placeOf());
+    if (scoreboard_)
+        scoreboard_->setCategoryRank(context_.race.standings().placeOf());
 }
 
 void ScoreboardFeature::followSettings(const Settings& settings) {

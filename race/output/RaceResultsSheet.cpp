@@ -24,6 +24,8 @@ QString statusOf(const RankedEntry& entry) {
         return QStringLiteral("Durchgang offen");
     if (entry.standing == Standing::NotStarted)
         return QStringLiteral("ohne Zeit");
+    if (entry.standing == Standing::Forerunner)
+        return ForerunnerCategory();
     return QString();
 }
 
@@ -63,10 +65,9 @@ RaceResultsSheet BuildRaceResultsSheet(const RaceRanking& ranking) {
     sheet.headings.append(QStringLiteral("Rückstand"));
     sheet.headings.append(QStringLiteral("Status"));
 
-    for (const RankedCategory& category : ranking.categories) {
-        RaceResultsSheet::Section section{
-            category.name.isEmpty() ? QStringLiteral("Ohne Klasse") : category.name, {}};
-        for (const RankedEntry& entry : category.entries) {
+    const auto addSection = [&](const QString& name, const std::vector<RankedEntry>& entries) {
+        RaceResultsSheet::Section section{name, {}};
+        for (const RankedEntry& entry : entries) {
             RaceResultsSheet::Row row;
             row.times.resize(std::size_t(sheet.headings.size()));
             const Participant& who = entry.participant;
@@ -87,11 +88,20 @@ RaceResultsSheet BuildRaceResultsSheet(const RaceRanking& ranking) {
             }
             addTime(entry.total);
             // The leader and those tied with the leader are behind no one.
-            addTime(entry.behind && entry.behind->milliseconds > 0 ? entry.behind : std::nullopt);
+            const bool behind = entry.behind && entry.behind->milliseconds > 0;
+            addTime(behind ? entry.behind : std::nullopt);
+            if (behind)
+                row.cells.back().prepend(u'+');
             row.cells.append(statusOf(entry));
             section.rows.push_back(std::move(row));
         }
         sheet.sections.push_back(std::move(section));
-    }
+    };
+    for (const RankedCategory& category : ranking.categories)
+        addSection(category.name.isEmpty() ? QStringLiteral("Ohne Klasse") : category.name,
+                   category.entries);
+    // Timed, never ranked: after every category, as a list of their own.
+    if (!ranking.forerunners.empty())
+        addSection(ForerunnerCategory(), ranking.forerunners);
     return sheet;
 }

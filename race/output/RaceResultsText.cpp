@@ -5,13 +5,20 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 namespace {
+
+// A time behind ("+1,45") is a number to a spreadsheet, never a formula.
+bool isSignedTime(const QString& text) {
+    static const QRegularExpression signedTime(QStringLiteral("^[+-][0-9][0-9.:,]*$"));
+    return signedTime.match(text).hasMatch();
+}
 
 QString csvField(const QString& text) {
     static const QString formulaStarts = QStringLiteral("=+-@\t\r");
     QString value = text;
-    if (!value.isEmpty() && formulaStarts.contains(value.front()))
+    if (!value.isEmpty() && formulaStarts.contains(value.front()) && !isSignedTime(value))
         value.prepend(u'\'');
     if (!value.contains(u';') && !value.contains(u'"') && !value.contains(u'\n') &&
         !value.contains(u'\r'))
@@ -39,6 +46,8 @@ const char* standingName(Standing standing) {
         return "dns";
     case Standing::Dsq:
         return "dsq";
+    case Standing::Forerunner:
+        return "forerunner";
     case Standing::NotStarted:
         break;
     }
@@ -99,6 +108,9 @@ QByteArray RaceResultsJson(const RaceRanking& ranking) {
         categories.append(QJsonObject{{QStringLiteral("name"), category.name},
                                       {QStringLiteral("entries"), entries}});
     }
+    QJsonArray forerunners;
+    for (const RankedEntry& entry : ranking.forerunners)
+        forerunners.append(entryOf(entry));
     const Race& race = ranking.race;
     const QJsonObject document{
         {QStringLiteral("race"),
@@ -107,7 +119,9 @@ QByteArray RaceResultsJson(const RaceRanking& ranking) {
                      {QStringLiteral("place"), race.place},
                      {QStringLiteral("organiser"), race.organiser},
                      {QStringLiteral("runs"), race.runCount}}},
+        {QStringLiteral("rankedRuns"), ranking.rankedRuns},
         {QStringLiteral("categories"), categories},
+        {QStringLiteral("forerunners"), forerunners},
     };
     return QJsonDocument(document).toJson(QJsonDocument::Indented);
 }

@@ -14,5 +14,6 @@ QByteArray RaceResultsCsv(const RaceResultsSheet& sheet);
 // The race results as JSON (UTF-8), for scripts and club web sites: the race, then per
 // category its entries in the ranking's order, each with its rank (0 when not ranked),
 // its standing ("ranked", "incomplete", "dnf", "dns", "dsq", "not_started"), each run's
-// time or status, the total and the time behind ("+0,50") as the results show them.
+// time or status, the total and the time behind ("+0,50") as the results show them; the
+// runs ranked so far ("rankedRuns"), and the forerunners apart (standing "forerunner").
 QByteArray RaceResultsJson(const RaceRanking& ranking);

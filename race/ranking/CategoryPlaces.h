@@ -21,6 +21,9 @@ public:
     CategoryPlaces() = default;
     CategoryPlaces(const Race& race, const std::vector<Participant>& startList,
                    const RaceRuns& runs);
+    // The same, given the race already ranked after its last run.
+    CategoryPlaces(const RaceRanking& ranked, const std::vector<Participant>& startList,
+                   const RaceRuns& runs);
 
     // The place text, or an empty one.
     QString of(const ProtocolRun& run) const;

@@ -44,21 +44,23 @@ Standing standingOf(RunStatus status) {
     return Standing::Dnf;
 }
 
-void decideStanding(RankedEntry& entry) {
+// `rankedRuns`: how many of the runs, from the first, count for the ranking so far.
+void decideStanding(RankedEntry& entry, std::size_t rankedRuns) {
     bool complete = true;
     bool any = false;
-    for (const RunResult& run : entry.runs) {
-        if (run.status) {
-            entry.standing = standingOf(*run.status);
+    for (std::size_t run = 0; run < entry.runs.size(); ++run) {
+        const RunResult& result = entry.runs[run];
+        if (result.status) {
+            entry.standing = standingOf(*result.status);
             return;
         }
-        complete = complete && run.time.has_value();
-        any = any || run.time.has_value();
+        complete = complete && (run >= rankedRuns || result.time.has_value());
+        any = any || result.time.has_value();
     }
-    if (complete && !entry.runs.empty()) {
+    if (complete && rankedRuns > 0 && rankedRuns <= entry.runs.size()) {
         entry.standing = Standing::Ranked;
         entry.total = entry.runs.front().time;
-        for (std::size_t run = 1; run < entry.runs.size(); ++run)
+        for (std::size_t run = 1; run < rankedRuns; ++run)
             entry.total = sumOf(*entry.total, *entry.runs[run].time);
     } else {
         entry.standing = any ? Standing::Incomplete : Standing::NotStarted;
@@ -111,10 +113,18 @@ QString UnlistedCategory() {
     return QStringLiteral("Nicht in der Startliste");
 }
 
+QString ForerunnerCategory() {
+    return QStringLiteral("Vorläufer");
+}
+
+bool IsForerunner(const Participant& participant) {
+    return participant.category.trimmed().compare(ForerunnerCategory(), Qt::CaseInsensitive) == 0;
+}
+
 RaceRanking RankRace(const Race& race, const std::vector<Participant>& startList,
                      const RaceRuns& runs) {
     const int runCount = std::max(1, race.runCount);
-    RaceRanking ranking{race, {}};
+    RaceRanking ranking{race, 1, {}, {}};
 
     std::vector<RankedEntry> entries;
     QHash<int, std::size_t> entryOf;
@@ -145,9 +155,24 @@ RaceRanking RankRace(const Race& race, const std::vector<Participant>& startList
             result->reason = status.status == RunStatus::Dsq ? status.reason : QString();
         }
 
+    const auto forerunner = [](const RankedEntry& entry) {
+        return IsForerunner(entry.participant) ||
+               entry.participant.category == UnlistedCategory();
+    };
+    for (const TimedRun& timed : runs.times)
+        if (timed.run <= runCount && entryOf.contains(timed.startNumber) &&
+            !forerunner(entries[entryOf.value(timed.startNumber)]))
+            ranking.rankedRuns = std::max(ranking.rankedRuns, timed.run);
+
     QHash<QString, std::size_t> categoryOf;
     for (RankedEntry& entry : entries) {
-        decideStanding(entry);
+        decideStanding(entry, std::size_t(ranking.rankedRuns));
+        if (forerunner(entry)) {
+            entry.standing = Standing::Forerunner;
+            entry.total.reset();
+            ranking.forerunners.push_back(std::move(entry));
+            continue;
+        }
         const QString& name = entry.participant.category;
         if (!categoryOf.contains(name)) {
             categoryOf.insert(name, ranking.categories.size());
@@ -157,5 +182,14 @@ RaceRanking RankRace(const Race& race, const std::vector<Participant>& startList
     }
     for (RankedCategory& category : ranking.categories)
         rankCategory(category, startOrder);
+    // The start list's forerunners keep their order; numbers it does not hold follow.
+    std::stable_sort(ranking.forerunners.begin(), ranking.forerunners.end(),
+                     [](const RankedEntry& a, const RankedEntry& b) {
+                         const auto key = [](const RankedEntry& entry) {
+                             const bool unlisted = entry.participant.category == UnlistedCategory();
+                             return std::pair{unlisted, unlisted ? entry.participant.startNumber : 0};
+                         };
+                         return key(a) < key(b);
+                     });
     return ranking;
 }

@@ -26,8 +26,8 @@ struct RunResult {
 
 // Where a participant stands in the category: ranked first, then those who have not yet
 // finished every run, then the runs that ended with a status (DNF, DNS, DSQ in that order),
-// and last those without any result yet.
-enum class Standing { Ranked, Incomplete, Dnf, Dns, Dsq, NotStarted };
+// and last those without any result yet. Forerunners are timed and never ranked.
+enum class Standing { Ranked, Incomplete, Dnf, Dns, Dsq, NotStarted, Forerunner };
 
 struct RankedEntry {
     Participant participant;
@@ -46,13 +46,18 @@ struct RankedCategory {
 
 struct RaceRanking {
     Race race;
+    // The standings are after this run of the race: the last run anyone of the race has
+    // finished (1 before the first finish), so between the two runs the first run's
+    // standings are ranked.
+    int rankedRuns = 1;
     std::vector<RankedCategory> categories;
+    // Timed but never ranked: the start list's forerunners and start numbers it does not
+    // hold, in the start list's order, then in the order of their numbers.
+    std::vector<RankedEntry> forerunners;
 };
 
-// The categories follow the order in which the start list first names them; timed start
-// numbers that the start list does not know come last, in a category of their own
-// (UnlistedCategory()), as they come after every listed one. Within a category: rank by the total,
-// equal totals share a rank
+// The categories follow the order in which the start list first names them. Within a
+// category: rank by the total of the runs ranked so far, equal totals share a rank
 // ("1, 2, 2, 4") and go by start number; a status in any run puts a participant out of
 // the ranking, the status of the earliest run deciding the group. Times compare as they
 // were timed, so a run timed in hundredths never ties with one cut to tenths later.
@@ -63,3 +68,7 @@ RaceRanking RankRace(const Race& race, const std::vector<Participant>& startList
 
 // The name of the category of timed start numbers the start list does not hold.
 QString UnlistedCategory();
+// The category that marks a forerunner in the start list ("Vorläufer").
+QString ForerunnerCategory();
+// Whether the start list's line is a forerunner's: the category names it, whatever its case.
+bool IsForerunner(const Participant& participant);

@@ -2,14 +2,14 @@
 
 #include "protocol/format/ProtocolRuns.h"
 
-RaceStandings::RaceStandings(TakePlaces takePlaces, QObject* parent)
-    : QObject(parent), takePlaces_(std::move(takePlaces)),
-      ranking_(
+RaceStandings::RaceStandings(TakeRanking takeRanking, QObject* parent)
+    : QObject(parent), takeRanking_(std::move(takeRanking)),
+      ranker_(
           [this] {
               rankedRace_ = race_;
-              return takePlaces_();
+              return takeRanking_();
           },
-          [this](CategoryPlaces places) { takeRanked(std::move(places)); }) {}
+          [this](RankedRace ranked) { takeRanked(std::move(ranked)); }) {}
 
 RaceStandings::~RaceStandings() = default;
 
@@ -21,37 +21,34 @@ void RaceStandings::setRace(const std::vector<Participant>& startList) {
     categories_ = std::make_shared<const QHash<int, QString>>(std::move(categories));
     ++race_;
     emit categoriesChanged();
-    ranking_.setActive(following_);
-    ranking_.changed();
+    ranker_.setActive(true);
+    ranker_.changed();
 }
 
 void RaceStandings::clearRace() {
     ++race_;
     categories_.reset();
     places_.reset();
-    ranking_.setActive(false);
+    ranking_.reset();
+    ranker_.setActive(false);
     emit categoriesChanged();
-    emit placesChanged();
+    emit rankingChanged();
 }
 
 void RaceStandings::protocolChanged() {
-    ranking_.changed();
-}
-
-void RaceStandings::setFollowing(bool following) {
-    following_ = following;
-    ranking_.setActive(following_ && categories_);
+    ranker_.changed();
 }
 
 void RaceStandings::waitUntilRanked() {
-    ranking_.waitUntilDone();
+    ranker_.waitUntilDone();
 }
 
-void RaceStandings::takeRanked(CategoryPlaces places) {
+void RaceStandings::takeRanked(RankedRace ranked) {
     if (rankedRace_ != race_ || !categories_)
         return;
-    places_ = std::make_shared<const CategoryPlaces>(std::move(places));
-    emit placesChanged();
+    places_ = std::make_shared<const CategoryPlaces>(std::move(ranked.places));
+    ranking_ = std::move(ranked.ranking);
+    emit rankingChanged();
 }
 
 RaceStandings::RunText RaceStandings::categoryOf() const {

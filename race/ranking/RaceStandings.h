@@ -2,27 +2,28 @@
 
 #include "platform/LatestOnWorker.h"
 #include "race/ranking/CategoryPlaces.h"
+#include "race/ranking/RankedRace.h"
 
 #include <QHash>
 #include <QObject>
 #include <functional>
 #include <memory>
 
-// What the audience display and the live page know of the open race: the category of
-// each start number (from the start list, at once) and the place of each finished run in
-// its category. The places need the whole race ranked, which the GUI thread cannot
-// afford for every line of a large race: a worker of Qt's pool ranks once per burst of
-// protocol changes, one ranking at a time, and only while somebody shows the places.
-// Both are handed out as functions holding their own copy, so they may be read on any
-// thread and stay valid after the race is closed.
+// The open race ranked once for everyone who shows it: the results window, the audience
+// display, the live page and the broker. The category of each start number comes from the
+// start list at once; the ranking and the place of each finished run in its category need
+// the whole race ranked, which the GUI thread cannot afford for every line of a large
+// race: a worker of Qt's pool ranks once per burst of protocol changes, one ranking at a
+// time. Everything is handed out as shared, read-only copies, so it may be read on any
+// thread and stays valid after the race is closed.
 class RaceStandings final : public QObject {
     Q_OBJECT
 public:
     using RunText = std::function<QString(const ProtocolRun& run)>;
     // Called on the GUI thread while a race is open; the job it returns runs on a worker.
-    using TakePlaces = std::function<std::function<CategoryPlaces()>()>;
+    using TakeRanking = std::function<std::function<RankedRace()>()>;
 
-    explicit RaceStandings(TakePlaces takePlaces, QObject* parent = nullptr);
+    explicit RaceStandings(TakeRanking takeRanking, QObject* parent = nullptr);
     ~RaceStandings() override;
 
     // A race was opened or its start list changed.
@@ -30,8 +31,6 @@ public:
     // The race was closed: no categories and no places any more.
     void clearRace();
     void protocolChanged();
-    // Places are ranked only while they are followed.
-    void setFollowing(bool following);
     // Waits for the ranking under way and takes it; for tests and benchmarks.
     void waitUntilRanked();
 
@@ -40,20 +39,25 @@ public:
     RunText categoryOf() const;
     // Nothing while no race is open or nothing was ranked yet.
     RunText placeOf() const;
+    // The race results; nothing while no race is open or nothing was ranked yet.
+    std::shared_ptr<const RaceRanking> ranking() const { return ranking_; }
+    bool raceOpen() const { return categories_ != nullptr; }
 
 signals:
+    // A race was opened or closed, or its start list changed.
     void categoriesChanged();
-    void placesChanged();
+    // A new ranking (and with it new places) is there.
+    void rankingChanged();
 
 private:
-    void takeRanked(CategoryPlaces places);
+    void takeRanked(RankedRace ranked);
 
-    const TakePlaces takePlaces_;
+    const TakeRanking takeRanking_;
     std::shared_ptr<const QHash<int, QString>> categories_;
     std::shared_ptr<const CategoryPlaces> places_;
-    bool following_ = false;
+    std::shared_ptr<const RaceRanking> ranking_;
     // A ranking begun for another race, or before the race was closed, is not taken.
     int race_ = 0;
     int rankedRace_ = 0;
-    LatestOnWorker<CategoryPlaces> ranking_;
+    LatestOnWorker<RankedRace> ranker_;
 };

@@ -140,8 +140,9 @@ TEST_F(RaceStandingsTest, TheBoardAndThePageShowTheCategoriesUntilTheRaceIsClose
     const QString withPlace = QStringLiteral("Im Ziel: 7 Berg Anna   41,23   Rang 2 (2. in Damen)");
     EXPECT_TRUE(QTest::qWaitFor([&] { return boardFinisher() == withPlace; }, 10'000))
         << boardFinisher().toStdString();
-    const QStringList byCategory{QStringLiteral("Damen: 1 #3, 2 #7"),
-                                 QStringLiteral("Herren: 1 #10")};
+    // The race's results, in the start list's order of the categories.
+    const QStringList byCategory{QStringLiteral("Herren: 1 #10"),
+                                 QStringLiteral("Damen: 1 #3, 2 #7")};
     EXPECT_TRUE(QTest::qWaitFor([&] { return pageCategories() == byCategory; }, 10'000))
         << pageCategories().join(u'|').toStdString();
 

@@ -47,7 +47,7 @@ public:
 
 // A line's message as these tests number it; what the program sends is tested
 // where the program's own message is made.
-inline QByteArray NumberedLine(qint64 sequence, const QString& line) {
+inline QByteArray NumberedLineMessage(qint64 sequence, const QString& line) {
     return QJsonDocument(
                QJsonObject{{QStringLiteral("seq"), sequence}, {QStringLiteral("text"), line}})
         .toJson(QJsonDocument::Compact);

@@ -18,7 +18,7 @@ protected:
         return CreateBrokerPublication(BrokerPublicationSetup{.address = url,
                                                               .caFile = caFile,
                                                               .outboxFolder = outboxFolder_,
-                                                              .lineMessage = &NumberedLine,
+                                                              .lineMessage = &NumberedLineMessage,
                                                               .secrets = secrets_,
                                                               .statusChanged = {}});
     }

@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
         BrokerPublicationSetup{.address = QString::fromLocal8Bit(argv[2]),
                                .caFile = {},
                                .outboxFolder = QString::fromLocal8Bit(argv[1]),
-                               .lineMessage = &NumberedLine,
+                               .lineMessage = &NumberedLineMessage,
                                .secrets = std::make_shared<FakeSecretStore>(),
                                .statusChanged = {}});
     std::string line;

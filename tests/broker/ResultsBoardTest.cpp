@@ -152,8 +152,8 @@ TEST_F(ResultsBoardTest, TheAudienceDisplayCountsOnFromTheSnapshotOfTheStart) {
         Eventually([&] { return board.scoreboardModel().milliseconds() == atArrival + 2'500; }));
 }
 
-// While a race is open the board groups the results by the start list's categories, as
-// the live page does; closing the race makes them one list again.
+// While a race is open the board shows the race's results by the start list's categories,
+// as the live page does; closing the race makes them one list again.
 TEST_F(ResultsBoardTest, ShowsTheResultsByCategoryWhileARaceIsOpen) {
     ASSERT_TRUE(broker.start()) << broker.failure().toStdString();
     const QString url = broker.url(QStringLiteral("vereinsrennen"));
@@ -181,9 +181,10 @@ TEST_F(ResultsBoardTest, ShowsTheResultsByCategoryWhileARaceIsOpen) {
     timeRun(7, QStringLiteral("Berger"), 65'430);
     timeRun(3, QStringLiteral("Kurz"), 61'200);
     timeRun(12, QStringLiteral("Lang"), 60'010);
-    const QStringList byCategory{QStringLiteral("Damen|1.|12|Lang|1.00,01|"),
-                                 QStringLiteral("Damen|2.|7|Berger|1.05,43|+5,42"),
-                                 QStringLiteral("Herren|1.|3|Kurz|1.01,20|")};
+    // As the race's results name and rank them, with a column for the status.
+    const QStringList byCategory{QStringLiteral("Damen|1.|12|Lang|1.00,01||"),
+                                 QStringLiteral("Damen|2.|7|Berger|1.05,43|+5,42|"),
+                                 QStringLiteral("Herren|1.|3|Kurz|1.01,20||")};
     ASSERT_TRUE(Eventually([&] { return tableRows(board.results()) == byCategory; }))
         << tableRows(board.results()).join(u'\n').toStdString();
 

@@ -1,6 +1,7 @@
 #include "live/LiveFeed.h"
 
 #include "LiveProtocol.h"
+#include "race/ranking/RaceRanking.h"
 
 #include <gtest/gtest.h>
 
@@ -57,20 +58,31 @@ TEST(LiveFeedTest, SnapshotFollowsTheProtocolAndClockOfTheLastUpdate) {
                                                  *ParsedLiveProtocol(protocol)));
 }
 
-// The race's categories come with each update and go with the update that has none.
-TEST(LiveFeedTest, AnUpdateWithCategoriesGroupsTheResultsByThem) {
+// While a race is open its results come with each update, in place of the protocol's
+// runs; they go with the first update that has none.
+TEST(LiveFeedTest, AnUpdateOfAnOpenRaceShowsTheRaceResults) {
     LiveFeed feed;
     const QStringList protocol =
         LiveProtocolOf({{7, "Cara", "1.05,43"}, {9, "Dora", "59,00"}, {4, "Ede", "1.00,00"}});
+    const std::vector<Participant> startList{{7, "Cara", {}, {}, "Damen", {}},
+                                             {9, "Dora", {}, {}, "Damen", {}},
+                                             {4, "Ede", {}, {}, "Herren", {}}};
+    const RaceRuns runs{{{7, 1, 65430, 2, "1.05,43"}, {9, 1, 59000, 2, "59,00"}}, {}};
     LiveUpdate update = updateOf(protocol, {});
-    update.categoryOf = [](const ProtocolRun& run) {
-        return *run.number == 4 ? QStringLiteral("Herren") : QStringLiteral("Damen");
-    };
+    update.race = LiveRace{std::make_shared<const RaceRanking>(
+        RankRace(Race{"Lauf", {}, {}, {}, 1}, startList, runs))};
     feed.apply(update);
     ASSERT_EQ(feed.snapshot().categories.size(), 2U);
     EXPECT_EQ(feed.snapshot().categories[0].name, QStringLiteral("Damen"));
     EXPECT_EQ(feed.snapshot().categories[0].results.size(), 2U);
+    EXPECT_EQ(feed.snapshot().categories[0].results[1].behind, QStringLiteral("+6,43"));
     EXPECT_EQ(feed.snapshot().categories[1].name, QStringLiteral("Herren"));
+    // Ede's stop line is in the protocol but not in the race's record.
+    EXPECT_TRUE(feed.snapshot().categories[1].results.empty());
+
+    update.race = LiveRace{};
+    feed.apply(update);
+    EXPECT_TRUE(feed.snapshot().categories.empty()) << "a race not yet ranked shows no results";
 
     feed.apply(updateOf(protocol, {}));
     ASSERT_EQ(feed.snapshot().categories.size(), 1U);

@@ -108,7 +108,7 @@ TEST_F(LatestOnWorkerTest, NothingRunsWhileInactiveAndTheChangesMeanwhileRunOnce
     EXPECT_EQ(jobs.taken, 2);
 }
 
-// The standings drop places ranked for a race that was closed or replaced while the
+// The standings drop a ranking made for a race that was closed or replaced while the
 // worker ranked it; the race that is open then gets its own.
 class RaceStandingsWorkerTest : public ::testing::Test {
 protected:
@@ -122,34 +122,32 @@ protected:
     }
 
     GatedJobs jobs;
-    RaceStandings standings{[this] { return jobs.take(CategoryPlaces()); }};
+    RaceStandings standings{[this] { return jobs.take(RankedRace()); }};
 };
 
-TEST_F(RaceStandingsWorkerTest, PlacesRankedBeforeTheRaceWasClosedAreNotTaken) {
-    standings.setFollowing(true);
+TEST_F(RaceStandingsWorkerTest, ARankingMadeBeforeTheRaceWasClosedIsNotTaken) {
     standings.setRace(startList("Damen"));
     ASSERT_TRUE(jobs.waitForStart());
     standings.clearRace();
-    QSignalSpy placesChanged(&standings, &RaceStandings::placesChanged);
+    QSignalSpy rankingChanged(&standings, &RaceStandings::rankingChanged);
     jobs.gate.release(100);
     standings.waitUntilRanked();
     standings.waitUntilRanked();
-    EXPECT_EQ(placesChanged.count(), 0);
+    EXPECT_EQ(rankingChanged.count(), 0);
     EXPECT_FALSE(standings.placeOf());
     EXPECT_EQ(jobs.taken, 1);
 }
 
-TEST_F(RaceStandingsWorkerTest, PlacesOfTheRaceBeforeAreDroppedAndTheOpenRaceIsRankedAfter) {
-    standings.setFollowing(true);
+TEST_F(RaceStandingsWorkerTest, TheRankingOfTheRaceBeforeIsDroppedAndTheOpenRaceIsRankedAfter) {
     standings.setRace(startList("Damen"));
     ASSERT_TRUE(jobs.waitForStart());
     standings.setRace(startList("Herren"));
-    QSignalSpy placesChanged(&standings, &RaceStandings::placesChanged);
+    QSignalSpy rankingChanged(&standings, &RaceStandings::rankingChanged);
     jobs.gate.release(100);
     standings.waitUntilRanked(); // the first race's, dropped
-    EXPECT_EQ(placesChanged.count(), 0);
+    EXPECT_EQ(rankingChanged.count(), 0);
     standings.waitUntilRanked(); // the open race's
-    EXPECT_EQ(placesChanged.count(), 1);
+    EXPECT_EQ(rankingChanged.count(), 1);
     EXPECT_TRUE(standings.placeOf());
     EXPECT_EQ(jobs.taken, 2);
 }

@@ -65,8 +65,12 @@ TEST(RaceRankingTest, TwoRunsSummedByCategoryWithTiesAndStatuses) {
                   "Damen: 0 #5 - - [DNS, 45,00]",
                   "Damen: 0 #4 - - [48,00, DSQ (Tor 7 ausgelassen)]",
                   "Jugend: 0 #20 - - [-, -]",
-                  "Nicht in der Startliste: 1 #99 2.20,00 0,00 [1.10,00, 1.10,00]",
               }));
+    // Timed, but not in the start list: apart, never ranked.
+    ASSERT_EQ(ranking.forerunners.size(), 1U);
+    EXPECT_EQ(ranking.forerunners[0].participant.startNumber, 99);
+    EXPECT_EQ(ranking.forerunners[0].standing, Standing::Forerunner);
+    EXPECT_EQ(ranking.forerunners[0].rank, 0);
     EXPECT_EQ(ranking.categories[1].entries[4].standing, Standing::Dnf);
     EXPECT_EQ(ranking.categories[1].entries[5].standing, Standing::Dns);
     EXPECT_EQ(ranking.categories[1].entries[6].standing, Standing::Dsq);
@@ -86,8 +90,38 @@ TEST(RaceRankingTest, OneRunRanksByItsTimeAndLeavesTheSecondAside) {
                                       "Damen: 0 #6 - - [DNF]",
                                       "Damen: 0 #5 - - [DNS]",
                                       "Jugend: 0 #20 - - [-]",
-                                      "Nicht in der Startliste: 1 #99 1.10,00 0,00 [1.10,00]",
                                   }));
+}
+
+// Between the two runs the first run's standings are ranked; from the first finish of the
+// second run on, the sums. Forerunners (by the start list's category, in any case, or a
+// number it does not hold) are timed apart: they neither rank nor move the race on.
+TEST(RaceRankingTest, BetweenTheRunsTheFirstRunIsRankedAndForerunnersStayApart) {
+    const std::vector<Participant> list{person(1, "Anna", "Damen"), person(2, "Berta", "Damen"),
+                                        person(3, "Cora", "Damen"), person(50, "Vor", "vorläufer")};
+    RaceRuns timedSoFar{{timed(1, 1, 50'000), timed(2, 1, 49'000), timed(50, 1, 45'000),
+                   timed(99, 1, 47'000), timed(50, 2, 44'000)},
+                  {StatusEntry{3, 1, RunStatus::Dns, {}}}};
+    const Race race{"Zwei", {}, {}, {}, 2};
+    RaceRanking ranking = RankRace(race, list, timedSoFar);
+    EXPECT_EQ(ranking.rankedRuns, 1);
+    EXPECT_EQ(described(ranking), (QStringList{"Damen: 1 #2 49,00 0,00 [49,00, -]",
+                                               "Damen: 2 #1 50,00 1,00 [50,00, -]",
+                                               "Damen: 0 #3 - - [DNS, -]"}));
+    QStringList forerunners;
+    for (const RankedEntry& entry : ranking.forerunners)
+        forerunners.append(QStringLiteral("%1 %2 %3")
+                               .arg(entry.participant.startNumber)
+                               .arg(entry.rank)
+                               .arg(text(entry.total)));
+    EXPECT_EQ(forerunners, (QStringList{"50 0 -", "99 0 -"}));
+
+    timedSoFar.times.push_back(timed(1, 2, 51'000));
+    ranking = RankRace(race, list, timedSoFar);
+    EXPECT_EQ(ranking.rankedRuns, 2);
+    EXPECT_EQ(described(ranking), (QStringList{"Damen: 1 #1 1.41,00 0,00 [50,00, 51,00]",
+                                               "Damen: 0 #2 - - [49,00, -]",
+                                               "Damen: 0 #3 - - [DNS, -]"}));
 }
 
 // The last of several times or statuses for a number and run counts; a status outweighs

@@ -1,6 +1,7 @@
 #include "controls/print/PrintPreview.h"
 #include "race/RaceFixture.h"
 #include "race/output/RaceResultsFiles.h"
+#include "race/output/RaceResultsText.h"
 #include "race/output/RaceResultsWindow.h"
 #include "support/IndependentReader.h"
 
@@ -58,12 +59,35 @@ TEST(RaceResultsSheetTest, RowsByCategoryWithRunsSumAndStatus) {
                          "1.|1|Anna|||50,00|51,00|1.41,00||",
                          "1.|2|Berta|||50,50|50,50|1.41,00||",
                          "1.|7|Gerda|||50,9|50,10|1.41,00||",
-                         "4.|3|Cora|||49,00|53,45|1.42,45|1,45|",
+                         "4.|3|Cora|||49,00|53,45|1.42,45|+1,45|",
                          "|6|Frida|||DNF|DNS|||DNF",
                          "|5|Eva|||DNS|45,00|||DNS",
                          "|4|Dora|||48,00|DSQ|||DSQ: Tor 7 ausgelassen",
                      }));
     EXPECT_EQ(sheet.sections[0].rows[1].cells.last(), "Durchgang offen");
+}
+
+// A text a spreadsheet would run as a formula stays text; a time behind stays a number.
+TEST(RaceResultsSheetTest, CsvKeepsFormulasOutAndTimesBehindAsNumbers) {
+    RaceResultsSheet sheet;
+    sheet.headings = {QStringLiteral("Verein")};
+    const std::vector<std::pair<QString, QString>> cases{
+        {"=HYPERLINK(\"http://x\")", "'=HYPERLINK(\"\"http://x\"\")"},
+        {"+cmd|' /C calc'!A0", "'+cmd|' /C calc'!A0"},
+        {"@SUM(1+1)", "'@SUM(1+1)"},
+        {"-2+3", "'-2+3"},
+        {"+1,45", "+1,45"},
+        {"+1.02,45", "+1.02,45"},
+        {"SC Tal", "SC Tal"},
+    };
+    for (const auto& [club, written] : cases) {
+        sheet.sections = {{QStringLiteral("Damen"), {{{club}, {}}}}};
+        const QString csv = QString::fromUtf8(RaceResultsCsv(sheet));
+        EXPECT_EQ(csv.split(QStringLiteral("\r\n")).value(1),
+                  QStringLiteral("Damen;") + (written.contains(u'"') ? u'"' + written + u'"'
+                                                                       : written))
+            << club.toStdString();
+    }
 }
 
 class RaceResultsFilesTest : public ::testing::Test {
@@ -97,7 +121,7 @@ TEST_F(RaceResultsFilesTest, PdfHasTheHeadingOnEveryPageAndASectionPerCategory) 
                             "DNS",
                             "DSQ: Tor 7 ausgelassen",
                             "Jugend",
-                            "Nicht in der Startliste"};
+                            "Vorläufer"};
     qsizetype at = 0;
     for (const QString& expected : order) {
         const qsizetype found = text.indexOf(expected, at);
@@ -157,7 +181,7 @@ TEST_F(RaceResultsFilesTest, CsvReadByPythonsCsvModule) {
     EXPECT_EQ(cora[0].toString(), "Damen");
     EXPECT_EQ(cora[1].toString(), "4.");
     EXPECT_EQ(cora[8].toString(), "1.42,45");
-    EXPECT_EQ(cora[9].toString(), "1,45");
+    EXPECT_EQ(cora[9].toString(), "+1,45");
     EXPECT_EQ(records[9].toArray()[10].toString(), "DSQ: Tor 7 ausgelassen");
 }
 

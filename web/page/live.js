@@ -60,34 +60,49 @@ function showFinishers(finishers) {
   document.getElementById('no-finishers').hidden = finishers.length > 0;
 }
 
-function resultsTable(results) {
+// A race with two runs shows each run before the total; a race shows why an entry is
+// not ranked. Without a race the results have neither.
+function resultsTable(results, raceRuns) {
+  const runColumns = raceRuns > 1 ? raceRuns : 0;
   const table = element('table');
   const head = element('tr');
   head.append(element('th', 'right', 'Rang'), element('th', 'right', 'Nr.'),
-              element('th', '', 'Name'), element('th', 'right', 'Zeit'),
+              element('th', '', 'Name'));
+  for (let run = 1; run <= runColumns; run++) head.append(element('th', 'right', run + '. DG'));
+  head.append(element('th', 'right', runColumns > 0 ? 'Gesamt' : 'Zeit'),
               element('th', 'right', 'Rückstand'));
+  if (raceRuns > 0) head.append(element('th', '', 'Status'));
   table.append(element('thead'));
   table.tHead.append(head);
   const body = element('tbody');
   for (const result of results) {
     const row = element('tr');
-    row.append(element('td', 'rank', result.rank + '.'),
+    row.append(element('td', 'rank', result.rank > 0 ? result.rank + '.' : ''),
                element('td', 'num', result.number === null ? '' : String(result.number)),
-               element('td', 'name', result.name),
-               element('td', 'time', result.time),
-               element('td', 'behind', result.behind));
+               element('td', 'name', result.name));
+    const runs = Array.isArray(result.runs) ? result.runs : [];
+    for (let run = 0; run < runColumns; run++) {
+      row.append(element('td', 'time', typeof runs[run] === 'string' ? runs[run] : ''));
+    }
+    row.append(element('td', 'time', result.time), element('td', 'behind', result.behind));
+    if (raceRuns > 0) row.append(element('td', 'status', result.status || ''));
     body.append(row);
   }
   table.append(body);
   return table;
 }
 
-function showResults(categories) {
+function showResults(snapshot) {
+  const raceRuns = Number.isInteger(snapshot.raceRuns) ? snapshot.raceRuns : 0;
   const parts = [];
-  for (const category of categories) {
+  for (const category of snapshot.categories) {
     if (category.name) parts.push(element('h3', '', category.name));
-    parts.push(category.results.length > 0 ? resultsTable(category.results)
+    parts.push(category.results.length > 0 ? resultsTable(category.results, raceRuns)
                                            : element('p', 'empty', 'Noch keine Ergebnisse.'));
+  }
+  const forerunners = Array.isArray(snapshot.forerunners) ? snapshot.forerunners : [];
+  if (forerunners.length > 0) {
+    parts.push(element('h3', '', 'Vorläufer'), resultsTable(forerunners, raceRuns));
   }
   document.getElementById('results').replaceChildren(...parts);
 }
@@ -101,7 +116,7 @@ function showSnapshot(snapshot) {
   const label = clock.state === 'stopped' ? 'Im Ziel: ' : 'Auf der Strecke: ';
   document.getElementById('on-course').textContent = onCourse ? label + entrantText(onCourse) : '';
   showFinishers(snapshot.lastFinishers);
-  showResults(snapshot.categories);
+  showResults(snapshot);
   showClock();
 }
 

@@ -1,0 +1,12 @@
+#include "race/ranking/RankedRace.h"
+
+#include "race/RaceRecord.h"
+
+std::function<RankedRace()> RankedRaceJob(Race race, std::vector<Participant> startList,
+                                          std::vector<TimingEvent> record) {
+    return [race = std::move(race), startList = std::move(startList), record = std::move(record)] {
+        const RaceRuns runs = RaceRunsOfRecord(record);
+        auto ranking = std::make_shared<const RaceRanking>(RankRace(race, startList, runs));
+        return RankedRace{ranking, CategoryPlaces(*ranking, startList, runs)};
+    };
+}
