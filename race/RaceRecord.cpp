@@ -3,12 +3,13 @@
 #include "protocol/format/ProtocolLines.h"
 #include "protocol/format/ProtocolRuns.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
 namespace {
 
-constexpr std::array<std::pair<TimingEventKind, const char*>, 8> kindNames{{
+constexpr std::array<std::pair<TimingEventKind, const char*>, 10> kindNames{{
     {TimingEventKind::Number, "number"},
     {TimingEventKind::Start, "start"},
     {TimingEventKind::Split, "split"},
@@ -17,6 +18,8 @@ constexpr std::array<std::pair<TimingEventKind, const char*>, 8> kindNames{{
     {TimingEventKind::Status, "status"},
     {TimingEventKind::RaceRun, "race_run"},
     {TimingEventKind::Remark, "remark"},
+    {TimingEventKind::Correction, "correction"},
+    {TimingEventKind::StatusLifted, "status_lifted"},
 }};
 
 // The one line reader reads a split, stop or abandon line only within a started run,
@@ -51,6 +54,21 @@ TimingEvent TimingEventReader::read(const QString& line, std::optional<std::int6
                       .tickMs = tickMs,
                       .timeOfDay = timeOfDay,
                       .line = line};
+    if (const std::optional<ProtocolCorrection> correction = ReadCorrectionLine(line)) {
+        event.kind = TimingEventKind::Correction;
+        event.startNumber = correction->startNumber;
+        event.raceRun = correction->raceRun;
+        event.timeText = correction->newTime.text;
+        follow(event);
+        return event;
+    }
+    if (const std::optional<ProtocolStatusLift> lift = ReadStatusLiftedLine(line)) {
+        event.kind = TimingEventKind::StatusLifted;
+        event.startNumber = lift->startNumber;
+        event.raceRun = lift->raceRun;
+        follow(event);
+        return event;
+    }
     const ProtocolReading alone = ReadProtocolRuns({line});
     const ProtocolReading inRun = readAfter(startedRun(), line);
     const ProtocolReading afterSwitch = readAfter(ProtocolLines::RaceRunLine(noRaceRun), line);
@@ -132,6 +150,43 @@ QStringList LinesOfRecord(const std::vector<TimingEvent>& record) {
     return lines;
 }
 
+// As for every other kind, the line decides, not the columns stored beside it: the
+// kind only says which lines to read again.
 RaceRuns RaceRunsOfRecord(const std::vector<TimingEvent>& record) {
-    return RaceRunsOfProtocol(ReadProtocolRuns(LinesOfRecord(record)));
+    std::vector<RunAmendment> amendments;
+    for (std::size_t i = 0; i < record.size(); ++i) {
+        const TimingEvent& event = record[i];
+        const int line = static_cast<int>(i + 1);
+        if (event.kind == TimingEventKind::Correction) {
+            if (const std::optional<ProtocolCorrection> correction = ReadCorrectionLine(event.line))
+                amendments.push_back(RunAmendment{
+                    line, correction->startNumber, correction->raceRun,
+                    TimedRun{correction->startNumber, correction->raceRun,
+                             correction->newTime.milliseconds, correction->newTime.fractionDigits,
+                             correction->newTime.text}});
+        } else if (event.kind == TimingEventKind::StatusLifted) {
+            if (const std::optional<ProtocolStatusLift> lift = ReadStatusLiftedLine(event.line))
+                amendments.push_back(
+                    RunAmendment{line, lift->startNumber, lift->raceRun, std::nullopt});
+        }
+    }
+    return RaceRunsOfProtocol(ReadProtocolRuns(LinesOfRecord(record)), amendments);
+}
+
+bool EditChangesRecordedLines(const QStringList& before, const QStringList& after) {
+    qsizetype first = 0;
+    while (first < before.size() && first < after.size() && before[first] == after[first])
+        ++first;
+    qsizetype beforeEnd = before.size();
+    qsizetype afterEnd = after.size();
+    while (beforeEnd > first && afterEnd > first && before[beforeEnd - 1] == after[afterEnd - 1]) {
+        --beforeEnd;
+        --afterEnd;
+    }
+    const auto recorded = [](const QString& line) {
+        return TimingEventReader().read(line, std::nullopt, QDateTime()).kind !=
+               TimingEventKind::Remark;
+    };
+    return std::any_of(before.begin() + first, before.begin() + beforeEnd, recorded) ||
+           std::any_of(after.begin() + first, after.begin() + afterEnd, recorded);
 }

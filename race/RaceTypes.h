@@ -45,8 +45,21 @@ struct TimedRun {
     QString timeText;       // as the protocol writes it
 };
 
-// What one line of the race's timing record is.
-enum class TimingEventKind { Number, Start, Split, Stop, Abandon, Status, RaceRun, Remark };
+// What one line of the race's timing record is. A correction gives a time of a start
+// number in a run of the race anew, a status lifted takes one back: both written by the
+// operator's commands while the race is open, never read from the protocol's text.
+enum class TimingEventKind {
+    Number,
+    Start,
+    Split,
+    Stop,
+    Abandon,
+    Status,
+    RaceRun,
+    Remark,
+    Correction,
+    StatusLifted
+};
 
 // One event of the race's timing record: a line the program wrote into the protocol
 // while the race was open, stored in the race file before the protocol took it. The
@@ -55,10 +68,11 @@ enum class TimingEventKind { Number, Start, Split, Stop, Abandon, Status, RaceRu
 struct TimingEvent {
     std::int64_t sequence = 0; // from 1, in the order of the protocol's lines
     TimingEventKind kind = TimingEventKind::Remark;
-    std::optional<int> startNumber;     // of the run the line belongs to, or the status's
-    int raceRun = 1;                    // the run of the race in force
-    QString mark;                       // "H" or "A"; empty for lines without one
-    QString timeText;                   // the time as written; empty for lines without one
+    // Of the run the line belongs to, or the one a status or correction names.
+    std::optional<int> startNumber;
+    int raceRun = 1;  // the run of the race in force, or the one a status or correction names
+    QString mark;     // "H" or "A"; empty for lines without one
+    QString timeText; // the time as written (a correction's new one); empty for lines without
     std::optional<std::int64_t> tickMs; // the monotonic clock when it was written
     QDateTime timeOfDay;                // the wall clock when it was written
     QString line;                       // the protocol line as written

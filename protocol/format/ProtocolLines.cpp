@@ -29,6 +29,17 @@ QString oneLine(QString text) {
     return text;
 }
 
+// "Nr. 7, 1. Durchgang": whose run a status or a correction is about.
+QString runOfRace(int startNumber, int raceRun) {
+    return QStringLiteral("Nr. ") + QString::number(startNumber) + QStringLiteral(", ") +
+           QString::number(raceRun) + QStringLiteral(". Durchgang");
+}
+
+QString reasonColumn(const QString& reason) {
+    const QString oneLineReason = oneLine(reason).trimmed();
+    return oneLineReason.isEmpty() ? QString() : QStringLiteral(", Grund: ") + oneLineReason;
+}
+
 } // namespace
 
 QString Mark(bool barrierEventActive) {
@@ -79,13 +90,24 @@ QString RaceRunLine(int raceRun) {
 }
 
 QString StatusLine(int startNumber, int raceRun, RunStatus status, const QString& reason) {
-    QString line = QStringLiteral("     Status : Nr. ") + QString::number(startNumber) +
-                   QStringLiteral(", ") + QString::number(raceRun) +
-                   QStringLiteral(". Durchgang, ") + RunStatusText(status);
+    QString line = QStringLiteral("     Status : ") + runOfRace(startNumber, raceRun) +
+                   QStringLiteral(", ") + RunStatusText(status);
     const QString oneLineReason = oneLine(reason).trimmed();
     if (!oneLineReason.isEmpty())
         line += QStringLiteral(", ") + oneLineReason;
     return line;
+}
+
+QString CorrectionLine(int startNumber, int raceRun, const QString& oldTime, const QString& newTime,
+                       const QString& reason) {
+    return QStringLiteral("     Korrektur : ") + runOfRace(startNumber, raceRun) +
+           QStringLiteral(", alt ") + (oldTime.isEmpty() ? QStringLiteral("keine Zeit") : oldTime) +
+           QStringLiteral(", neu ") + newTime + reasonColumn(reason);
+}
+
+QString StatusLiftedLine(int startNumber, int raceRun, RunStatus status, const QString& reason) {
+    return QStringLiteral("     Status aufgehoben : ") + runOfRace(startNumber, raceRun) +
+           QStringLiteral(", ") + RunStatusText(status) + reasonColumn(reason);
 }
 
 } // namespace ProtocolLines

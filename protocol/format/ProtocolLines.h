@@ -35,5 +35,14 @@ QString AbandonLine(const QString& mark, const QString& runTime);
 QString RaceRunLine(int raceRun);
 // A status set for a start number in a run of the race; the reason, one line, last.
 QString StatusLine(int startNumber, int raceRun, RunStatus status, const QString& reason);
+// A time of a start number in a run of the race corrected while the race is open: the
+// time it had (`oldTime`, empty for none: "keine Zeit"), the new one and why, so that
+// the protocol keeps both. "     Korrektur : Nr. 7, 1. Durchgang, alt 45,31, neu 45,13,
+// Grund: Lichtschranke zu früh"
+QString CorrectionLine(int startNumber, int raceRun, const QString& oldTime, const QString& newTime,
+                       const QString& reason);
+// A status of a start number in a run of the race lifted, and why:
+// "     Status aufgehoben : Nr. 7, 1. Durchgang, DSQ, Grund: Protest angenommen"
+QString StatusLiftedLine(int startNumber, int raceRun, RunStatus status, const QString& reason);
 
 } // namespace ProtocolLines

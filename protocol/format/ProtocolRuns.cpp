@@ -283,6 +283,35 @@ ProtocolReading ReadProtocolRuns(const QStringList& lines) {
     return collector.finish();
 }
 
+std::optional<ProtocolCorrection> ReadCorrectionLine(const QString& line) {
+    static const QRegularExpression pattern(QStringLiteral(
+        "^\\s*Korrektur\\s*:\\s*Nr\\.\\s*(\\d{1,9}),\\s*([1-9])\\.\\s*Durchgang,\\s*"
+        "alt\\s+(keine Zeit|[\\d:.,]+),\\s*neu\\s+([\\d:.,]+?)(?:,\\s*Grund:\\s?(.*))?$"));
+    const QRegularExpressionMatch match = pattern.match(line);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const std::optional<ProtocolTime> newTime = ReadProtocolTime(match.captured(4));
+    const bool hadTime = match.captured(3) != QLatin1String("keine Zeit");
+    const std::optional<ProtocolTime> oldTime =
+        hadTime ? ReadProtocolTime(match.captured(3)) : std::nullopt;
+    if (!newTime || (hadTime && !oldTime))
+        return std::nullopt;
+    return ProtocolCorrection{match.captured(1).toInt(), match.captured(2).toInt(), oldTime,
+                              *newTime, match.captured(5).trimmed()};
+}
+
+std::optional<ProtocolStatusLift> ReadStatusLiftedLine(const QString& line) {
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\s*Status aufgehoben\\s*:\\s*Nr\\.\\s*(\\d{1,9}),\\s*([1-9])\\."
+                       "\\s*Durchgang,\\s*(DNS|DNF|DSQ)(?:,\\s*Grund:\\s?(.*))?$"));
+    const QRegularExpressionMatch match = pattern.match(line);
+    if (!match.hasMatch())
+        return std::nullopt;
+    // The pattern admits a status's text only.
+    return ProtocolStatusLift{match.captured(1).toInt(), match.captured(2).toInt(),
+                              *RunStatusOfText(match.capturedView(3)), match.captured(4).trimmed()};
+}
+
 std::optional<std::int32_t> LastSplitRunTime(const QStringList& lines) {
     const ProtocolReading reading = ReadProtocolRuns(lines);
     if (reading.runs.empty() || reading.runs.back().splits.empty())

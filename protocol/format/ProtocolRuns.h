@@ -105,6 +105,30 @@ struct ProtocolReading {
 // remark of the run it stands in, never dropped.
 ProtocolReading ReadProtocolRuns(const QStringList& lines);
 
+// A correction line: a time of a start number in a run of the race corrected while a
+// race was open. The plain reading of a protocol keeps it as a remark: it counts only in
+// the race's record, which the program alone writes.
+struct ProtocolCorrection {
+    int startNumber = 0;
+    int raceRun = 1;
+    std::optional<ProtocolTime> oldTime; // none: the run had no time
+    ProtocolTime newTime;
+    QString reason;
+};
+// A line that lifted a status of a start number in a run of the race; kept as a remark
+// by the plain reading, as a correction is.
+struct ProtocolStatusLift {
+    int startNumber = 0;
+    int raceRun = 1;
+    RunStatus status = RunStatus::Dnf;
+    QString reason;
+};
+
+// The line as ProtocolLines::CorrectionLine and StatusLiftedLine write it; nothing for
+// any other line, one with a time that does not read included.
+std::optional<ProtocolCorrection> ReadCorrectionLine(const QString& line);
+std::optional<ProtocolStatusLift> ReadStatusLiftedLine(const QString& line);
+
 // The run time of the last split of the protocol's last run, in milliseconds; nothing
 // when that run has no split, so a resumed run's next split measures its lap from the
 // start.

@@ -38,6 +38,8 @@ TEST(RaceRecordTest, EachLineRecordsItsKindNumberRunMarkAndTime) {
         NumberLine(7, QStringLiteral("Berg Anna")),
         StartLine(hand, TimeOfDay(QTime(11, 0, 0))),
         StopLine(hand, QStringLiteral("1.01,20")),
+        StatusLiftedLine(3, 1, RunStatus::Dsq, QStringLiteral("Protest angenommen")),
+        CorrectionLine(3, 1, {}, QStringLiteral("1.02,3"), QStringLiteral("Zielfoto")),
         QStringLiteral("Bemerkung: Nebel"),
     };
     QStringList events;
@@ -56,12 +58,18 @@ TEST(RaceRecordTest, EachLineRecordsItsKindNumberRunMarkAndTime) {
                           "10 number #7 run 2",
                           "11 start #7 run 2 H 11:00.00",
                           "12 stop #7 run 2 H 1.01,20",
-                          "13 remark #7 run 2",
+                          // They name a run of their own and leave the one in force.
+                          "13 status_lifted #3 run 1",
+                          "14 correction #3 run 1  1.02,3",
+                          "15 remark #7 run 2",
                       }));
     const RaceRuns runs = RaceRunsOfRecord(RecordOfLines(lines));
-    ASSERT_EQ(runs.times.size(), 2U);
-    EXPECT_EQ(runs.times[1].run, 2);
-    EXPECT_EQ(runs.times[1].timeText, QStringLiteral("1.01,20"));
+    ASSERT_EQ(runs.times.size(), 3U);
+    EXPECT_EQ(runs.times[2].run, 2);
+    EXPECT_EQ(runs.times[2].timeText, QStringLiteral("1.01,20"));
+    EXPECT_EQ(runs.times[0].startNumber, 3);
+    EXPECT_EQ(runs.times[0].timeText, QStringLiteral("1.02,3"));
+    EXPECT_TRUE(runs.statuses.empty());
 }
 
 // A file that refuses an event (a full disk) loses nothing: the event waits in memory,
@@ -92,6 +100,35 @@ TEST(RaceRecordTest, EventsTheFileRefusesWaitAndGoInInOrder) {
     const TimingEvent next = after.read(ProtocolLines::RaceRunLine(1), 40, now);
     EXPECT_EQ(next.sequence, 4);
     EXPECT_EQ(next.startNumber, 2);
+}
+
+// What the operator's edit in the pane touched, as it was and as it is: only a change of
+// a line the record holds (not of a remark, not a line break after one) is told.
+TEST(RaceRecordTest, AnEditChangesRecordedLinesOnlyWhereALineOfTheRaceChanges) {
+    using namespace ProtocolLines;
+    const QString stop = StopLine(Mark(false), QStringLiteral("59,87"));
+    const QString number = NumberLine(7, QStringLiteral("Berg Anna"));
+    const struct {
+        const char* edit;
+        QStringList before;
+        QStringList after;
+        bool changes;
+    } cases[] = {
+        {"a remark typed on a line of its own", {""}, {"Nebel"}, false},
+        {"a remark edited", {"Nebel"}, {"Nebel am Ziel"}, false},
+        {"a line break after a stop line", {stop}, {stop, ""}, false},
+        {"the stop time edited", {stop}, {StopLine(Mark(false), QStringLiteral("49,87"))}, true},
+        {"a stop line deleted with the one after it", {stop, number}, {number}, true},
+        {"a stop line typed by hand", {""}, {stop}, true},
+        {"the start number edited", {number}, {NumberLine(8, QStringLiteral("Berg Anna"))}, true},
+        {"a status line deleted", {StatusLine(3, 1, RunStatus::Dns, {})}, {""}, true},
+        {"a correction line edited",
+         {CorrectionLine(3, 1, {}, QStringLiteral("50,00"), QStringLiteral("Zielfoto"))},
+         {CorrectionLine(3, 1, {}, QStringLiteral("51,00"), QStringLiteral("Zielfoto"))},
+         true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EditChangesRecordedLines(c.before, c.after), c.changes) << c.edit;
 }
 
 } // namespace

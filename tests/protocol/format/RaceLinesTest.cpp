@@ -131,4 +131,72 @@ TEST(RaceLinesTest, AProtocolWithoutRaceLinesReadsAsBefore) {
     EXPECT_EQ(reading.raceRunAtEnd, 1);
 }
 
+// The lines of a correction and of a lifted status name the run, the old and the new,
+// and the reason on one line; they read back as written and nothing else reads as them.
+TEST(RaceLinesTest, CorrectionAndLiftLinesReadBackAsWritten) {
+    using namespace ProtocolLines;
+    EXPECT_EQ(CorrectionLine(7, 1, QStringLiteral("45,31"), QStringLiteral("45,13"),
+                             QStringLiteral("Lichtschranke zu früh")),
+              QStringLiteral("     Korrektur : Nr. 7, 1. Durchgang, alt 45,31, neu 45,13, "
+                             "Grund: Lichtschranke zu früh"));
+    EXPECT_EQ(CorrectionLine(12, 2, {}, QStringLiteral("1.02,3"),
+                             QStringLiteral("Zielfoto\r\nH  Stopp : 1,00")),
+              QStringLiteral("     Korrektur : Nr. 12, 2. Durchgang, alt keine Zeit, neu 1.02,3, "
+                             "Grund: Zielfoto  H  Stopp : 1,00"));
+    EXPECT_EQ(StatusLiftedLine(3, 2, RunStatus::Dsq, QStringLiteral("Protest, angenommen")),
+              QStringLiteral("     Status aufgehoben : Nr. 3, 2. Durchgang, DSQ, Grund: Protest, "
+                             "angenommen"));
+
+    const auto correction =
+        ReadCorrectionLine(CorrectionLine(999999999, 2, QStringLiteral("1:02.03"),
+                                          QStringLiteral("59,9"), QStringLiteral("Tor 5, Tor 6")));
+    ASSERT_TRUE(correction);
+    EXPECT_EQ(correction->startNumber, 999999999);
+    EXPECT_EQ(correction->raceRun, 2);
+    EXPECT_EQ(correction->oldTime, (ProtocolTime{"1:02.03", 3723000, 0}));
+    EXPECT_EQ(correction->newTime, (ProtocolTime{"59,9", 59900, 1}));
+    EXPECT_EQ(correction->reason, QStringLiteral("Tor 5, Tor 6"));
+    const auto untimed = ReadCorrectionLine(CorrectionLine(1, 1, {}, QStringLiteral("50"), {}));
+    ASSERT_TRUE(untimed);
+    EXPECT_EQ(untimed->oldTime, std::nullopt);
+    EXPECT_EQ(untimed->newTime.milliseconds, 50000);
+
+    const auto lift = ReadStatusLiftedLine(StatusLiftedLine(4, 1, RunStatus::Dns, {}));
+    ASSERT_TRUE(lift);
+    EXPECT_EQ(lift->startNumber, 4);
+    EXPECT_EQ(lift->status, RunStatus::Dns);
+    EXPECT_TRUE(lift->reason.isEmpty());
+
+    for (const QString& line :
+         {StatusLine(3, 1, RunStatus::Dsq, QStringLiteral("Korrektur")),
+          StopLine(Mark(false), QStringLiteral("45,13")),
+          QStringLiteral("Korrektur der Zeit von Nr. 7 folgt"),
+          QStringLiteral("     Korrektur : Nr. 7, 1. Durchgang, alt 45,31, "
+                         "neu 45,1x"),
+          QStringLiteral("     Status aufgehoben : Nr. 7, 1. Durchgang, OK")}) {
+        EXPECT_FALSE(ReadCorrectionLine(line)) << line.toStdString();
+        EXPECT_FALSE(ReadStatusLiftedLine(line)) << line.toStdString();
+    }
+}
+
+// Outside a race the lines change nothing: the plain reading keeps them as remarks of
+// the run they stand in, and a run still going ends with its own stop line after them.
+TEST(RaceLinesTest, ThePlainReadingKeepsCorrectionsAsRemarks) {
+    using namespace ProtocolLines;
+    const QString correction =
+        CorrectionLine(7, 1, QStringLiteral("45,31"), QStringLiteral("45,13"), QStringLiteral("x"));
+    const QString lift = StatusLiftedLine(3, 1, RunStatus::Dsq, QStringLiteral("y"));
+    const ProtocolReading reading =
+        ReadProtocolRuns({correction, NumberLine(7, QStringLiteral("Berg")),
+                          StartLine(Mark(false), TimeOfDay(QTime(10, 0))), lift, correction,
+                          StopLine(Mark(false), QStringLiteral("45,31"))});
+    ASSERT_EQ(reading.runs.size(), 1U);
+    EXPECT_EQ(
+        describeRaceRun(reading.runs.front()),
+        QStringLiteral("Nr 7 run 1 stop 45,31 remark [%1] remark [%2]").arg(lift, correction));
+    ASSERT_EQ(reading.remarks.size(), 1U);
+    EXPECT_EQ(reading.remarks.front().text, correction);
+    EXPECT_TRUE(reading.statuses.empty());
+}
+
 } // namespace
