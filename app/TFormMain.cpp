@@ -46,6 +46,8 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTimer>
 
 namespace {
@@ -132,6 +134,7 @@ void TFormMain::wireCommands() {
     connect(ui_.Modus1, &QAction::triggered, lightBarrier_, &LightBarrier::LedModusClick);
     connect(ui_.LedModus, &TLed::clicked, lightBarrier_, &LightBarrier::LedModusClick);
     connect(ui_.Memo1, &QWidget::customContextMenuRequested, this, [this](const QPoint& place) {
+        featureControls_->setProtocolMenuLine(ui_.Memo1->cursorForPosition(place).blockNumber());
         ui_.PopupMenuProtokol->popup(ui_.Memo1->viewport()->mapToGlobal(place));
     });
 }

@@ -30,6 +30,13 @@ public:
     // An item of the protocol's pop-up menu, below those before it, with Ctrl+`key`.
     QAction* addProtocolMenuItem(const char* objectName, const QString& caption,
                                  const QString& toolTip, Qt::Key key);
+    // An item without a key, for a command about the line the menu was opened at.
+    QAction* addProtocolMenuItem(const char* objectName, const QString& caption,
+                                 const QString& toolTip);
+    // The protocol's line (from 0) at which the pop-up menu was opened last; the window
+    // tells it as it opens the menu.
+    int protocolMenuLine() const { return protocolMenuLine_; }
+    void setProtocolMenuLine(int line) { protocolMenuLine_ = line; }
     QWidget& topBar() const { return topBar_; }
     QBoxLayout& statusLines() const { return statusLines_; }
     // START, SPLIT and STOPP keep their keys in a window that is in front during a run.
@@ -46,6 +53,7 @@ private:
     const QList<QAction*> runKeys_;
     QAction& abortRun_;
     bool firstItem_ = true;
+    int protocolMenuLine_ = 0;
 };
 
 // What the main window shares with every feature, and nothing more.

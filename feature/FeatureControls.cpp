@@ -17,15 +17,21 @@ FeatureControls::FeatureControls(QWidget& window, QMenu& protocolMenu, QMenu& ke
 // control's (Ctrl+E would move to the end of the name field).
 QAction* FeatureControls::addProtocolMenuItem(const char* objectName, const QString& caption,
                                               const QString& toolTip, Qt::Key key) {
+    QAction* const item = addProtocolMenuItem(objectName, caption, toolTip);
+    item->setShortcut(QKeySequence(Qt::CTRL | key));
+    item->setShortcutContext(Qt::WindowShortcut);
+    keyMenu_.addAction(item);
+    window_.addAction(item);
+    return item;
+}
+
+QAction* FeatureControls::addProtocolMenuItem(const char* objectName, const QString& caption,
+                                              const QString& toolTip) {
     if (std::exchange(firstItem_, false))
         protocolMenu_.addSeparator();
     QAction* const item = protocolMenu_.addAction(caption);
     item->setObjectName(QString::fromLatin1(objectName));
     item->setToolTip(toolTip);
-    item->setShortcut(QKeySequence(Qt::CTRL | key));
-    item->setShortcutContext(Qt::WindowShortcut);
-    keyMenu_.addAction(item);
-    window_.addAction(item);
     return item;
 }
 

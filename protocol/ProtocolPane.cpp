@@ -14,6 +14,22 @@ ProtocolPane::ProtocolPane(QPlainTextEdit& memo, QObject* parent)
     };
     connect(&text_, &ProtocolText::changed, this, textChangedHere);
     connect(&text_, &ProtocolText::retaken, this, textChangedHere);
+    connect(&undo_, &ProtocolUndo::operatorEdited, this, &ProtocolPane::tellOperatorEdit);
+}
+
+// The change is in the document already: the lines it touched are its text with the
+// rest of its first and last line around it.
+void ProtocolPane::tellOperatorEdit(qsizetype position, const QString& removed,
+                                    const QString& added) {
+    const QTextDocument& document = *Memo1.document();
+    const QTextBlock first = document.findBlock(static_cast<int>(position));
+    const QTextBlock last = document.findBlock(static_cast<int>(position + added.size()));
+    const QString head = first.text().left(position - first.position());
+    const QString tail = last.text().mid(position + added.size() - last.position());
+    const auto linesOf = [](QString text) {
+        return text.replace(QChar::ParagraphSeparator, u'\n').split(u'\n');
+    };
+    emit operatorEdited(linesOf(head + removed + tail), linesOf(head + added + tail));
 }
 
 void ProtocolPane::AddProtocolLine(const QString& text) {

@@ -51,8 +51,13 @@ signals:
     // The text changed, by the program or the operator; told once per change of the
     // document, so a reader that takes the text waits for the burst to end.
     void textChanged();
+    // The operator changed the text: the whole lines the change touched, as they were
+    // and as they are now.
+    void operatorEdited(const QStringList& linesBefore, const QStringList& linesAfter);
 
 private:
+    void tellOperatorEdit(qsizetype position, const QString& removed, const QString& added);
+
     QPlainTextEdit& Memo1;
     ProtocolText text_;
     ProtocolUndo undo_;

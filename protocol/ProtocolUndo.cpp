@@ -59,6 +59,7 @@ void ProtocolUndo::takeBack(Steps& from, Steps& opposite) {
 void ProtocolUndo::record(qsizetype position, const QString& removed, const QString& added) {
     if (programEdits_ > 0)
         return;
+    emit operatorEdited(position, removed, added);
     Step step{.position = position,
               .removed = removed,
               .added = added,

@@ -44,6 +44,11 @@ public:
     std::size_t undoSteps() const { return undo_.size(); }
     std::size_t redoSteps() const { return redo_.size(); }
 
+signals:
+    // The operator changed the text at `position` (typing, pasting, cutting, undo, redo):
+    // `removed` gave way to `added`.
+    void operatorEdited(qsizetype position, const QString& removed, const QString& added);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -48,6 +48,16 @@ void OpenRace::showRecordProblem(const QString& problem) {
     emit recordProblemChanged(problem);
 }
 
+void OpenRace::askToCorrectTime(int startNumber, std::optional<int> raceRun, QWidget* over) {
+    if (session_)
+        emit correctTimeAsked(startNumber, raceRun, over);
+}
+
+void OpenRace::askToLiftStatus(int startNumber, std::optional<int> raceRun, QWidget* over) {
+    if (session_)
+        emit liftStatusAsked(startNumber, raceRun, over);
+}
+
 void OpenRace::protocolParsed() {
     standings_->protocolChanged();
 }

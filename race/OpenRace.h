@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class RaceSession;
+class QWidget;
 class RaceStandings;
 
 // The race file that is open, if any, for every feature that shows a race: the race
@@ -38,10 +40,18 @@ public:
     // Why the race file does not take the record's newest events; empty while it does.
     const QString& recordProblem() const { return recordProblem_; }
 
+    // A window that shows the race asks for a time of a participant's run to be corrected,
+    // or for a status to be lifted (the run of the race, when it knows it); the race's
+    // commands answer with their dialog over that window. Nothing while no race is open.
+    void askToCorrectTime(int startNumber, std::optional<int> raceRun, QWidget* over);
+    void askToLiftStatus(int startNumber, std::optional<int> raceRun, QWidget* over);
+
 signals:
     // A race was opened or closed, or the open race's start list changed.
     void changed();
     void recordProblemChanged(const QString& problem);
+    void correctTimeAsked(int startNumber, std::optional<int> raceRun, QWidget* over);
+    void liftStatusAsked(int startNumber, std::optional<int> raceRun, QWidget* over);
 
 private:
     void followStartList();

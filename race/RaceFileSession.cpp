@@ -86,6 +86,7 @@ public:
     }
 
     void setStatus(const StatusEntry& status) override { file_->setStatus(status); }
+    void clearStatus(int startNumber, int run) override { file_->clearStatus(startNumber, run); }
 
     void onStartListChanged(std::function<void()> changed) override {
         changed_ = std::move(changed);

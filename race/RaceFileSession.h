@@ -41,6 +41,9 @@ public:
     virtual std::optional<StatusEntry> askStatus(QWidget* parent, const StatusEntry& proposed) = 0;
     // Stores a status; throws a KronaltError (German) when the file takes no change.
     virtual void setStatus(const StatusEntry& status) = 0;
+    // Takes the status of a start number in a run back; throws a KronaltError (German)
+    // when the file takes no change.
+    virtual void clearStatus(int startNumber, int run) = 0;
     // Told after every change of the start list.
     virtual void onStartListChanged(std::function<void()> changed) = 0;
 

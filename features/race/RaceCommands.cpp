@@ -182,8 +182,8 @@ void RaceCommands::followRace() {
 
 void RaceCommands::showRace() {
     const bool open = session() != nullptr;
-    for (QAction* needsRace :
-         {m_.closeRace, m_.raceData, m_.startList, m_.importStartList, m_.firstRun, m_.setStatus})
+    for (QAction* needsRace : {m_.closeRace, m_.raceData, m_.startList, m_.importStartList,
+                               m_.firstRun, m_.setStatus, m_.liftStatus, m_.correctTime})
         needsRace->setEnabled(open);
     m_.secondRun->setEnabled(open && session()->race().runCount == 2);
     m_.button->setToolTip(

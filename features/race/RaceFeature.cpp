@@ -1,6 +1,7 @@
 #include "features/race/RaceFeature.h"
 
 #include "feature/FeatureContext.h"
+#include "features/race/CorrectionCommands.h"
 #include "features/race/RaceCommands.h"
 #include "features/race/RaceMenu.h"
 #include "platform/ApplicationLocation.h"
@@ -17,7 +18,10 @@ RaceFeature::RaceFeature(FeatureContext& context)
       recordStatus_(new QLabel(&context.window)),
       commands_(std::make_unique<RaceCommands>(context.window, menu_, context.race, context.run,
                                                context.protocol,
-                                               context.platform.location.documentsFolder())) {
+                                               context.platform.location.documentsFolder())),
+      corrections_(std::make_unique<CorrectionCommands>(context.window, menu_, context.controls,
+                                                        context.pane, context.race, context.run,
+                                                        context.protocol)) {
     context.feed.setRecorder(
         [&race = context.race, &platform = context.platform](const QString& line) {
             race.record(line, platform.tickCounter.now(), platform.wallClock.now());

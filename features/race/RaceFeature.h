@@ -6,12 +6,14 @@
 #include <QString>
 #include <memory>
 
+class CorrectionCommands;
 class QLabel;
 class RaceCommands;
 struct FeatureContext;
 
 // The race menu ("Rennen") in the top bar and its commands: a race file made, opened
-// and closed, its data, its start list, its runs and statuses. Each line the program
+// and closed, its data, its start list, its runs and statuses, and the corrections of its
+// times and statuses (also in the protocol's pop-up menu). Each line the program
 // writes while a race is open goes into the race's timing record first; a race file
 // that does not take it is named in a line below the protocol until it does.
 class RaceFeature final : public Feature {
@@ -20,6 +22,7 @@ public:
     ~RaceFeature() override;
 
     RaceCommands& commands() { return *commands_; }
+    CorrectionCommands& corrections() { return *corrections_; }
     const RaceMenu& menu() const { return menu_; }
     // Hidden while the race file takes every event of the record.
     QLabel* recordStatusLine() const { return recordStatus_; }
@@ -28,4 +31,5 @@ private:
     const RaceMenu menu_;
     QLabel* const recordStatus_;
     std::unique_ptr<RaceCommands> commands_;
+    std::unique_ptr<CorrectionCommands> corrections_;
 };

@@ -33,8 +33,10 @@ RaceMenu BuildRaceMenu(QWidget& topBar, QAction& abortRun) {
         run->setCheckable(true);
     m.menu->addAction(&abortRun);
     m.setStatus = item("setStatus", QStringLiteral("S&tatus setzen (DNS, DNF, DSQ) …"));
+    m.liftStatus = item("liftStatus", QStringLiteral("Status &aufheben …"));
+    m.correctTime = item("correctTime", QStringLiteral("&Zeit korrigieren …"));
     for (QAction* needsRace : {m.closeRace, m.raceData, m.startList, m.importStartList, m.firstRun,
-                               m.secondRun, m.setStatus})
+                               m.secondRun, m.setStatus, m.liftStatus, m.correctTime})
         needsRace->setEnabled(false);
     return m;
 }

@@ -4,8 +4,10 @@
 #include "platform/ApplicationLocation.h"
 #include "platform/Platform.h"
 #include "protocol/ProtocolFeed.h"
+#include "protocol/ProtocolPane.h"
 #include "race/OpenRace.h"
 #include "race/RaceFileSession.h"
+#include "race/RaceRecord.h"
 #include "race/output/RaceResultsModule.h"
 #include "race/output/RaceResultsView.h"
 #include "race/ranking/RaceRankingJob.h"
@@ -25,6 +27,7 @@ ResultsFeature::ResultsFeature(FeatureContext& context)
     connect(&context.race, &OpenRace::changed, this, [this] { followRace(); });
     connect(&context.settings, &ObservableSettings::changed, this,
             [this](const Settings&, const Settings& now) { followSettings(now); });
+    connect(&context.pane, &ProtocolPane::operatorEdited, this, &ResultsFeature::followHandEdit);
 }
 
 ResultsFeature::~ResultsFeature() = default;
@@ -78,6 +81,9 @@ void ResultsFeature::showRaceResults(const RaceSession& race) {
         connect(&context_.race.standings(), &RaceStandings::rankingChanged, view->widget(),
                 [view] { view->protocolChanged(); });
         context_.controls.giveRunKeys(*view->widget());
+        view->setRunRequests(runRequestsOf(*view));
+        if (handEditNoticedIn_ == race.path())
+            view->showHandEditNotice();
     }
     raceResults_->showInFront();
 }
@@ -89,6 +95,32 @@ void ResultsFeature::followRace() {
         return;
     raceResults_.reset();
     raceResultsPath_.clear();
+}
+
+// The corrections asked for in the race results window are the race's commands, their
+// dialogs over that window.
+RaceRunRequests ResultsFeature::runRequestsOf(RaceResultsView& view) const {
+    OpenRace& race = context_.race;
+    return RaceRunRequests{.correctTime =
+                               [&race, &view](int startNumber, std::optional<int> raceRun) {
+                                   race.askToCorrectTime(startNumber, raceRun, view.widget());
+                               },
+                           .liftStatus =
+                               [&race, &view](int startNumber, std::optional<int> raceRun) {
+                                   race.askToLiftStatus(startNumber, raceRun, view.widget());
+                               }};
+}
+
+// An edit that only adds a remark says nothing. A results window made later for the same
+// race says it at once; it is not said twice for one race file.
+void ResultsFeature::followHandEdit(const QStringList& linesBefore, const QStringList& linesAfter) {
+    const RaceSession* race = context_.race.session();
+    if (race == nullptr || handEditNoticedIn_ == race->path() ||
+        !EditChangesRecordedLines(linesBefore, linesAfter))
+        return;
+    handEditNoticedIn_ = race->path();
+    if (raceResults_ && raceResultsPath_ == race->path())
+        raceResults_->showHandEditNotice();
 }
 
 // The list notes the split limit; every run keeps the digits it was timed with.

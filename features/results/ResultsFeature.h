@@ -1,12 +1,13 @@
 #pragma once
 
 #include "feature/Feature.h"
+#include "race/output/RaceResultsView.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class QAction;
-class RaceResultsView;
 class RaceSession;
 class ResultsWindow;
 struct FeatureContext;
@@ -14,7 +15,9 @@ struct Settings;
 
 // "Ergebnisliste" (Ctrl+E, the protocol's pop-up menu): the ranked results list of the
 // protocol, or, while a race is open, the race's results by category. Each window is made
-// at its first showing and then follows every reading of the protocol.
+// at its first showing and then follows every reading of the protocol. The race's results
+// ask the open race for its corrections, and say once per race that a line of the race
+// edited by hand in the protocol's text changes none of them.
 class ResultsFeature final : public Feature {
 public:
     explicit ResultsFeature(FeatureContext& context);
@@ -32,6 +35,8 @@ private:
     void showRaceResults(const RaceSession& race);
     void followRace();
     void followSettings(const Settings& settings);
+    void followHandEdit(const QStringList& linesBefore, const QStringList& linesAfter);
+    RaceRunRequests runRequestsOf(RaceResultsView& view) const;
 
     FeatureContext& context_;
     QAction* const showAction_;
@@ -39,4 +44,6 @@ private:
     // The race results window, made at its first showing, for the race file it shows.
     std::unique_ptr<RaceResultsView> raceResults_;
     QString raceResultsPath_;
+    // The race file whose results said that a hand edit changes none of them.
+    QString handEditNoticedIn_;
 };

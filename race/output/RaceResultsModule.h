@@ -14,7 +14,7 @@ class ModuleLoader;
 // support and the .xlsx writer: loaded when the race results are first shown.
 struct RaceResultsModule {
     KRONALT_MODULE_INTERFACE(RaceResultsModule, "kronalt-race-results",
-                             "de.kronalt.RaceResultsView/1");
+                             "de.kronalt.RaceResultsView/2");
     using TakeRanking = std::function<std::function<RaceRanking()>()>;
     using Factory = RaceResultsView*(const TakeRanking* takeRanking,
                                      const QString* documentsFolder);

@@ -8,8 +8,10 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -34,6 +36,21 @@ void RaceResultsWindow::buildControls() {
     font.setBold(true);
     font.setPointSizeF(font.pointSizeF() * 1.3);
     heading->setFont(font);
+    auto* notice = new QLabel(
+        QStringLiteral("Im Protokoll von Hand geänderte Zeiten ändern die Ergebnisse des Rennens "
+                       "nicht. Eine Zeit korrigieren: rechte Maustaste auf den Teilnehmer, "
+                       "„Zeit korrigieren …“ (oder im Menü des Protokolls)."),
+        this);
+    notice->setObjectName(QStringLiteral("handEditNotice"));
+    notice->setWordWrap(true);
+    notice->setTextFormat(Qt::PlainText);
+    notice->setAutoFillBackground(true);
+    QPalette noted = notice->palette();
+    noted.setColor(QPalette::Window, QColor(0xff, 0xf4, 0xc2));
+    noted.setColor(QPalette::WindowText, Qt::black);
+    notice->setPalette(noted);
+    notice->setMargin(4);
+    notice->hide();
     auto* tree = new QTreeView(this);
     tree->setModel(model_);
     tree->setRootIsDecorated(false);
@@ -52,13 +69,18 @@ void RaceResultsWindow::buildControls() {
         return pushButton;
     };
     ui_ = RaceResultsWindowControls{.heading = heading,
+                                    .handEditNotice = notice,
                                     .tree = tree,
                                     .print = button(QStringLiteral("&Drucken …")),
                                     .pdf = button(QStringLiteral("&PDF speichern …")),
                                     .csv = button(QStringLiteral("&CSV speichern …")),
-                                    .xlsx = button(QStringLiteral("&Excel speichern …"))};
+                                    .xlsx = button(QStringLiteral("&Excel speichern …")),
+                                    .runMenu = nullptr,
+                                    .correctTime = nullptr,
+                                    .liftStatus = nullptr};
     buttons->addStretch();
     layout->addWidget(heading);
+    layout->addWidget(notice);
     layout->addWidget(tree);
     layout->addLayout(buttons);
 
@@ -75,6 +97,57 @@ void RaceResultsWindow::buildControls() {
         saveClick(QStringLiteral("Excel-Arbeitsmappe (*.xlsx)"), QStringLiteral("xlsx"),
                   WriteRaceResultsXlsx);
     });
+    buildRunMenu();
+}
+
+void RaceResultsWindow::buildRunMenu() {
+    ui_.runMenu = new QMenu(this);
+    ui_.correctTime = ui_.runMenu->addAction(QStringLiteral("&Zeit korrigieren …"));
+    ui_.correctTime->setObjectName(QStringLiteral("correctTime"));
+    ui_.liftStatus = ui_.runMenu->addAction(QStringLiteral("Status &aufheben …"));
+    ui_.liftStatus->setObjectName(QStringLiteral("liftStatus"));
+    ui_.tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui_.tree, &QWidget::customContextMenuRequested, this, &RaceResultsWindow::showRunMenu);
+    connect(ui_.correctTime, &QAction::triggered, this, [this] {
+        if (requests_.correctTime)
+            requests_.correctTime(pointedNumber_, pointedRaceRun_);
+    });
+    connect(ui_.liftStatus, &QAction::triggered, this, [this] {
+        if (requests_.liftStatus)
+            requests_.liftStatus(pointedNumber_, pointedRaceRun_);
+    });
+}
+
+// A participant's row, in the column of a run when the operator pointed at one.
+void RaceResultsWindow::showRunMenu(const QPoint& place) {
+    const QModelIndex pointed = ui_.tree->indexAt(place);
+    if (!pointed.isValid() || !pointed.parent().isValid() || !requests_.correctTime)
+        return;
+    bool isNumber = false;
+    const int number =
+        model_->index(pointed.row(), RaceResultsSheet::numberColumn, pointed.parent())
+            .data()
+            .toString()
+            .toInt(&isNumber);
+    if (!isNumber)
+        return;
+    pointedNumber_ = number;
+    pointedRaceRun_ = raceRunOfColumn(pointed.column());
+    ui_.runMenu->popup(ui_.tree->viewport()->mapToGlobal(place));
+}
+
+// The columns of the runs are headed by the run: "2. Durchgang".
+std::optional<int> RaceResultsWindow::raceRunOfColumn(int column) const {
+    static const QRegularExpression runHeading(QStringLiteral("^([1-9])\\. Durchgang$"));
+    const QRegularExpressionMatch match =
+        runHeading.match(model_->headerData(column, Qt::Horizontal).toString());
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1).toInt();
+}
+
+void RaceResultsWindow::showHandEditNotice() {
+    ui_.handEditNotice->show();
 }
 
 // Categories span the row and stand open: the list is read, not browsed.

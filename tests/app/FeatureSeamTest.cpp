@@ -60,7 +60,14 @@ TEST_F(FeatureSeam, TheFeaturesItemsStandBelowTheProtocolsOwnWithTheirKeys) {
     EXPECT_EQ(captions,
               QStringList({"Alles markieren", "Ausschneiden", "Kopieren", "-",
                            "Datei in MS Word konvertieren", "Datei in MS Excel konvertieren", "-",
-                           "Ergebnisliste", "Anzeigetafel", "Live-Seite"}));
+                           "Zeit korrigieren …", "Status aufheben …", "Ergebnisliste",
+                           "Anzeigetafel", "Live-Seite"}));
+    // The race's corrections are there only while a race is open.
+    for (const QAction* item : window.ui().PopupMenuProtokol->actions()) {
+        if (item->objectName() == u"correctTime" || item->objectName() == u"liftStatus") {
+            EXPECT_FALSE(item->isVisible()) << item->text().toStdString();
+        }
+    }
     const struct {
         QAction* item;
         QKeySequence key;

@@ -2,17 +2,13 @@
 // pane takes it, a hand edit of the pane changes nothing in the race's results, and the
 // race file copied alone gives the same results through `--results`.
 #include "app/RaceResultsCommand.h"
-#include "app/TFormMain.h"
-#include "app/TimeRunByKeys.h"
-#include "features/race/RaceCommands.h"
+#include "app/TimedRaceWindow.h"
 #include "features/race/RaceFeature.h"
 #include "protocol/ProtocolFeed.h"
 #include "race/OpenRace.h"
-#include "race/RaceFile.h"
 #include "race/RaceFileSession.h"
 #include "race/output/RaceResultsText.h"
 #include "race/ranking/RaceRankingJob.h"
-#include "support/FakePlatform.h"
 #include "support/IndependentReader.h"
 
 #include <QApplication>
@@ -23,55 +19,18 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <memory>
 #include <utility>
 
 namespace {
 
-class RaceRecordWindowTest : public ::testing::Test {
+class RaceRecordWindowTest : public TimedRaceWindow {
 protected:
-    RaceRecordWindowTest() {
-        fake.wallClock.value = QDateTime(QDate(2027, 1, 17), QTime(10, 0, 0));
-        fake.ticks.value = 1'000'000;
-        RaceFile::create(racePath(), Race{.name = QStringLiteral("Kids Cup"),
-                                          .date = QDate(2027, 1, 17),
-                                          .place = QStringLiteral("Oberjoch"),
-                                          .organiser = {},
-                                          .runCount = 1})
-            ->replaceStartList({Participant{3,
-                                            QStringLiteral("Ünal"),
-                                            QStringLiteral("Ayşe"),
-                                            {},
-                                            QStringLiteral("Damen"),
-                                            std::nullopt},
-                                Participant{7,
-                                            QStringLiteral("Berg"),
-                                            QStringLiteral("Anna"),
-                                            {},
-                                            QStringLiteral("Damen"),
-                                            std::nullopt}});
-        window = std::make_unique<TFormMain>(fake.platform());
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        EXPECT_TRUE(window->feature<RaceFeature>()->commands().openRace(racePath()));
-    }
-
-    QString racePath() const { return dir.filePath(QStringLiteral("kids-cup.kronalt")); }
-
-    void timeRun(int number, std::uint32_t milliseconds) {
-        TimeRunByKeys(*window, fake.ticks, number, milliseconds);
-    }
-
     // The race's results as the results window ranks them, as CSV.
     QByteArray windowResults() const {
         const RaceSession& race = *window->race().session();
         return RaceResultsCsv(BuildRaceResultsSheet(
             RaceRankingJob(race.race(), race.startList(), race.timingRecord())()));
     }
-
-    QTemporaryDir dir;
-    FakePlatform fake;
-    std::unique_ptr<TFormMain> window;
 };
 
 TEST_F(RaceRecordWindowTest, EveryLineIsInTheRaceFileBeforeThePaneHasIt) {
