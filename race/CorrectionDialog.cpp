@@ -98,7 +98,22 @@ void CorrectionDialog::accept() {
     }
     if (!problem.isEmpty()) {
         showProblem(problem);
+        focusWhatToChange(now);
         return;
     }
     QDialog::accept();
+}
+
+// The field the problem is about: the time, the number of a run without a status, or
+// else the reason.
+void CorrectionDialog::focusWhatToChange(const RunOutcome& now) {
+    const bool timeFails =
+        kind_ == Kind::Time && std::holds_alternative<QString>(
+                                   CorrectTime(now, run(), time_->text(), QStringLiteral("Grund")));
+    if (timeFails)
+        time_->setFocus();
+    else if (kind_ == Kind::Status && !now.status)
+        number_->setFocus();
+    else
+        reason_->setFocus();
 }

@@ -46,6 +46,7 @@ private:
     RunOfRace run() const;
     void update();
     void showProblem(const QString& problem);
+    void focusWhatToChange(const RunOutcome& now);
 
     const Kind kind_;
     const RaceRuns runs_;

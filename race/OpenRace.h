@@ -10,8 +10,8 @@
 #include <memory>
 #include <optional>
 
-class RaceSession;
 class QWidget;
+class RaceSession;
 class RaceStandings;
 
 // The race file that is open, if any, for every feature that shows a race: the race

@@ -130,10 +130,17 @@ std::optional<int> readRaceRunLine(const QString& line) {
     return match.captured(1).toInt();
 }
 
+// A line about a start number in a run of the race, "Status : Nr. 7, 1. Durchgang, …":
+// the number and the run are its first two captures, `rest` follows.
+QRegularExpression runOfRaceLine(const char* head, const char* rest) {
+    return QRegularExpression(
+        QStringLiteral("^\\s*%1\\s*:\\s*Nr\\.\\s*(\\d{1,9}),\\s*([1-9])\\.\\s*Durchgang,\\s*%2$")
+            .arg(QLatin1String(head), QLatin1String(rest)));
+}
+
 std::optional<ProtocolStatus> readStatusLine(const QString& line, int lineNumber) {
-    static const QRegularExpression pattern(
-        QStringLiteral("^\\s*Status\\s*:\\s*Nr\\.\\s*(\\d{1,9}),\\s*([1-9])\\.\\s*Durchgang,\\s*"
-                       "(DNS|DNF|DSQ)(?:,\\s?(.*))?$"));
+    static const QRegularExpression pattern =
+        runOfRaceLine("Status", "(DNS|DNF|DSQ)(?:,\\s?(.*))?");
     const QRegularExpressionMatch match = pattern.match(line);
     if (!match.hasMatch())
         return std::nullopt;
@@ -284,9 +291,9 @@ ProtocolReading ReadProtocolRuns(const QStringList& lines) {
 }
 
 std::optional<ProtocolCorrection> ReadCorrectionLine(const QString& line) {
-    static const QRegularExpression pattern(QStringLiteral(
-        "^\\s*Korrektur\\s*:\\s*Nr\\.\\s*(\\d{1,9}),\\s*([1-9])\\.\\s*Durchgang,\\s*"
-        "alt\\s+(keine Zeit|[\\d:.,]+),\\s*neu\\s+([\\d:.,]+?)(?:,\\s*Grund:\\s?(.*))?$"));
+    static const QRegularExpression pattern = runOfRaceLine(
+        "Korrektur",
+        "alt\\s+(keine Zeit|[\\d:.,]+),\\s*neu\\s+([\\d:.,]+?)(?:,\\s*Grund:\\s?(.*))?");
     const QRegularExpressionMatch match = pattern.match(line);
     if (!match.hasMatch())
         return std::nullopt;
@@ -301,9 +308,8 @@ std::optional<ProtocolCorrection> ReadCorrectionLine(const QString& line) {
 }
 
 std::optional<ProtocolStatusLift> ReadStatusLiftedLine(const QString& line) {
-    static const QRegularExpression pattern(
-        QStringLiteral("^\\s*Status aufgehoben\\s*:\\s*Nr\\.\\s*(\\d{1,9}),\\s*([1-9])\\."
-                       "\\s*Durchgang,\\s*(DNS|DNF|DSQ)(?:,\\s*Grund:\\s?(.*))?$"));
+    static const QRegularExpression pattern =
+        runOfRaceLine("Status aufgehoben", "(DNS|DNF|DSQ)(?:,\\s*Grund:\\s?(.*))?");
     const QRegularExpressionMatch match = pattern.match(line);
     if (!match.hasMatch())
         return std::nullopt;

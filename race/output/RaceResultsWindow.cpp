@@ -37,9 +37,10 @@ void RaceResultsWindow::buildControls() {
     font.setPointSizeF(font.pointSizeF() * 1.3);
     heading->setFont(font);
     auto* notice = new QLabel(
-        QStringLiteral("Im Protokoll von Hand geänderte Zeiten ändern die Ergebnisse des Rennens "
-                       "nicht. Eine Zeit korrigieren: rechte Maustaste auf den Teilnehmer, "
-                       "„Zeit korrigieren …“ (oder im Menü des Protokolls)."),
+        QStringLiteral("Im Protokoll von Hand geänderte Zeiten, Startnummern und Status ändern "
+                       "die Ergebnisse des Rennens nicht. Eine Zeit korrigieren: rechte Maustaste "
+                       "auf den Teilnehmer, „Zeit korrigieren …“ (auch im Menü des Protokolls "
+                       "und unter „Rennen“)."),
         this);
     notice->setObjectName(QStringLiteral("handEditNotice"));
     notice->setWordWrap(true);

@@ -111,8 +111,9 @@ protected:
 TEST_F(RaceCommandsTest, WithoutARaceNothingOfItIsMadeAndItsItemsWait) {
     EXPECT_EQ(window->feature<RaceFeature>()->commands().session(), nullptr);
     EXPECT_TRUE(QSqlDatabase::connectionNames().isEmpty());
-    for (const QAction* item : {menu().closeRace, menu().raceData, menu().startList,
-                                menu().firstRun, menu().secondRun, menu().setStatus})
+    for (const QAction* item :
+         {menu().closeRace, menu().raceData, menu().startList, menu().firstRun, menu().secondRun,
+          menu().setStatus, menu().liftStatus, menu().correctTime})
         EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
     EXPECT_TRUE(menu().newRace->isEnabled());
     EXPECT_TRUE(menu().openRace->isEnabled());
