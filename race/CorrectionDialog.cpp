@@ -1,28 +1,21 @@
 #include "race/CorrectionDialog.h"
 
-#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
-#include <algorithm>
 
 CorrectionDialog::CorrectionDialog(Kind kind, const RunOfRace& proposed, int runCount,
                                    RaceRuns runs, NameOf nameOf, QWidget* parent)
-    : QDialog(parent), kind_(kind), runs_(std::move(runs)), nameOf_(std::move(nameOf)),
-      number_(new QSpinBox(this)), name_(new QLabel(this)), run_(new QComboBox(this)),
+    : QDialog(parent), kind_(kind), runs_(std::move(runs)), form_(new QFormLayout(this)),
+      fields_(new RunOfRaceFields(*form_, proposed, runCount, std::move(nameOf))),
       outcome_(new QLabel(this)), time_(new QLineEdit(this)), spokenTime_(new QLabel(this)),
       reason_(new QLineEdit(this)), problem_(new QLabel(this)),
       buttons_(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this)) {
     setWindowTitle(kind == Kind::Time ? QStringLiteral("Zeit korrigieren")
                                       : QStringLiteral("Status aufheben"));
-    number_->setRange(1, 999999);
-    number_->setValue(std::max(1, proposed.startNumber));
-    for (int raceRun = 1; raceRun <= std::max(1, runCount); ++raceRun)
-        run_->addItem(QStringLiteral("%1. Durchgang").arg(raceRun), raceRun);
-    run_->setCurrentIndex(std::max(0, run_->findData(proposed.raceRun)));
-    for (QLabel* label : {name_, outcome_, spokenTime_, problem_})
+    for (QLabel* label : {outcome_, spokenTime_, problem_})
         label->setTextFormat(Qt::PlainText);
     time_->setPlaceholderText(QStringLiteral("z. B. 45,13 oder 1.05,43"));
     reason_->setPlaceholderText(kind == Kind::Time ? QStringLiteral("z. B. Lichtschranke zu früh")
@@ -33,25 +26,20 @@ CorrectionDialog::CorrectionDialog(Kind kind, const RunOfRace& proposed, int run
     problem_->setPalette(alarm);
     problem_->hide();
 
-    auto* form = new QFormLayout(this);
-    form->addRow(QStringLiteral("&Startnummer:"), number_);
-    form->addRow(QString(), name_);
-    form->addRow(QStringLiteral("&Durchgang:"), run_);
-    form->addRow(QStringLiteral("Bisher:"), outcome_);
+    form_->addRow(QStringLiteral("Bisher:"), outcome_);
     if (kind == Kind::Time) {
-        form->addRow(QStringLiteral("&Neue Zeit:"), time_);
-        form->addRow(QString(), spokenTime_);
+        form_->addRow(QStringLiteral("&Neue Zeit:"), time_);
+        form_->addRow(QString(), spokenTime_);
     } else {
         time_->hide();
         spokenTime_->hide();
     }
-    form->addRow(QStringLiteral("&Grund:"), reason_);
-    form->addRow(problem_);
-    form->addRow(buttons_);
+    form_->addRow(QStringLiteral("&Grund:"), reason_);
+    form_->addRow(problem_);
+    form_->addRow(buttons_);
     setMinimumWidth(420);
 
-    connect(number_, &QSpinBox::valueChanged, this, &CorrectionDialog::update);
-    connect(run_, &QComboBox::currentIndexChanged, this, &CorrectionDialog::update);
+    connect(fields_, &RunOfRaceFields::changed, this, &CorrectionDialog::update);
     connect(time_, &QLineEdit::textChanged, this, &CorrectionDialog::update);
     connect(reason_, &QLineEdit::textChanged, this, &CorrectionDialog::update);
     connect(buttons_, &QDialogButtonBox::accepted, this, &CorrectionDialog::accept);
@@ -60,14 +48,8 @@ CorrectionDialog::CorrectionDialog(Kind kind, const RunOfRace& proposed, int run
     (kind == Kind::Time ? time_ : reason_)->setFocus();
 }
 
-RunOfRace CorrectionDialog::run() const {
-    return RunOfRace{number_->value(), run_->currentData().toInt()};
-}
-
 void CorrectionDialog::update() {
-    const QString name = nameOf_ ? nameOf_(number_->value()) : QString();
-    name_->setText(name.isEmpty() ? QStringLiteral("(nicht in der Startliste)") : name);
-    outcome_->setText(OutcomeText(OutcomeOf(runs_, run())));
+    outcome_->setText(OutcomeText(OutcomeOf(runs_, fields_->run())));
     const auto typed = ReadTypedRunTime(time_->text());
     const ProtocolTime* time = std::get_if<ProtocolTime>(&typed);
     spokenTime_->setText(time ? QStringLiteral("= %1").arg(SpokenRunTime(*time)) : QString());
@@ -81,16 +63,16 @@ void CorrectionDialog::showProblem(const QString& problem) {
 
 // A problem keeps the dialog open with what was typed, so nothing is typed twice.
 void CorrectionDialog::accept() {
-    const RunOutcome now = OutcomeOf(runs_, run());
+    const RunOutcome now = OutcomeOf(runs_, fields_->run());
     QString problem;
     if (kind_ == Kind::Time) {
-        auto checked = CorrectTime(now, run(), time_->text(), reason_->text());
+        auto checked = CorrectTime(now, fields_->run(), time_->text(), reason_->text());
         if (auto* correction = std::get_if<TimeCorrection>(&checked))
             correction_ = std::move(*correction);
         else
             problem = std::get<QString>(checked);
     } else {
-        auto checked = LiftStatus(now, run(), reason_->text());
+        auto checked = LiftStatus(now, fields_->run(), reason_->text());
         if (auto* lift = std::get_if<StatusLift>(&checked))
             statusLift_ = std::move(*lift);
         else
@@ -108,12 +90,12 @@ void CorrectionDialog::accept() {
 // else the reason.
 void CorrectionDialog::focusWhatToChange(const RunOutcome& now) {
     const bool timeFails =
-        kind_ == Kind::Time && std::holds_alternative<QString>(
-                                   CorrectTime(now, run(), time_->text(), QStringLiteral("Grund")));
+        kind_ == Kind::Time && std::holds_alternative<QString>(CorrectTime(
+                                   now, fields_->run(), time_->text(), QStringLiteral("Grund")));
     if (timeFails)
         time_->setFocus();
     else if (kind_ == Kind::Status && !now.status)
-        number_->setFocus();
+        fields_->numberBox()->setFocus();
     else
         reason_->setFocus();
 }

@@ -2,16 +2,15 @@
 
 #include "race/RaceRuns.h"
 #include "race/RunCorrection.h"
+#include "race/RunOfRaceFields.h"
 
 #include <QDialog>
-#include <functional>
 #include <optional>
 
-class QComboBox;
 class QDialogButtonBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
-class QSpinBox;
 
 // "Zeit korrigieren" and "Status aufheben" for a start number in a run of the race: what
 // the race's record gives the run now, for a correction the new time (shown in words as
@@ -21,7 +20,7 @@ class CorrectionDialog final : public QDialog {
     Q_OBJECT
 public:
     enum class Kind { Time, Status };
-    using NameOf = std::function<QString(int startNumber)>;
+    using NameOf = RunOfRaceFields::NameOf;
 
     CorrectionDialog(Kind kind, const RunOfRace& proposed, int runCount, RaceRuns runs,
                      NameOf nameOf, QWidget* parent = nullptr);
@@ -30,8 +29,8 @@ public:
     const std::optional<TimeCorrection>& correction() const { return correction_; }
     const std::optional<StatusLift>& statusLift() const { return statusLift_; }
 
-    QSpinBox* numberBox() const { return number_; }
-    QComboBox* runBox() const { return run_; }
+    QSpinBox* numberBox() const { return fields_->numberBox(); }
+    QComboBox* runBox() const { return fields_->runBox(); }
     QLabel* outcomeLabel() const { return outcome_; }
     // Only for a correction.
     QLineEdit* timeField() const { return time_; }
@@ -43,17 +42,14 @@ public:
     void accept() override;
 
 private:
-    RunOfRace run() const;
     void update();
     void showProblem(const QString& problem);
     void focusWhatToChange(const RunOutcome& now);
 
     const Kind kind_;
     const RaceRuns runs_;
-    const NameOf nameOf_;
-    QSpinBox* const number_;
-    QLabel* const name_;
-    QComboBox* const run_;
+    QFormLayout* const form_;
+    RunOfRaceFields* const fields_;
     QLabel* const outcome_;
     QLineEdit* const time_;
     QLabel* const spokenTime_;
