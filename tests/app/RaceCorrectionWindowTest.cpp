@@ -36,7 +36,7 @@ constexpr int rankingMs = 10'000;
 
 class RaceCorrectionWindowTest : public TimedRaceWindow {
 protected:
-    RaceCorrectionWindowTest() {
+    explicit RaceCorrectionWindowTest(int runCount = 1) : TimedRaceWindow(runCount) {
         QFile::link(QStringLiteral(KRONALT_RACE_RESULTS_MODULE),
                     fake.location.directory.filePath(QStringLiteral("libkronalt-race-results.so")));
         timeRun(7, 59'870);
@@ -249,6 +249,39 @@ TEST_F(RaceCorrectionWindowTest, AStatusLiftedLeavesALineAndARowAndLeavesTheStat
             c.status.startNumber, QStringLiteral("Status"),
             [&](const QString& t) { return !t.contains(status); }, "lifted");
     }
+}
+
+class TwoRunCorrectionWindowTest : public RaceCorrectionWindowTest {
+protected:
+    TwoRunCorrectionWindowTest() : RaceCorrectionWindowTest(2) {
+        window->feature<RaceFeature>()->menu().secondRun->trigger();
+        timeRun(7, 58'000);
+    }
+};
+
+// Pointed at in the column of the second run, the correction is for that run: the first
+// stays, the sum follows.
+TEST_F(TwoRunCorrectionWindowTest, TheColumnOfARunChoosesTheRunCorrected) {
+    ASSERT_NE(showRaceResults(), nullptr);
+    expectCell(
+        7, QStringLiteral("Gesamt"), [](const QString& t) { return t == u"1.57,87"; }, "two runs");
+    whenModalShows<CorrectionDialog>([](CorrectionDialog& dialog) {
+        EXPECT_EQ(dialog.numberBox()->value(), 7);
+        EXPECT_EQ(dialog.runBox()->currentData().toInt(), 2);
+        EXPECT_EQ(dialog.outcomeLabel()->text(), QStringLiteral("58,00"));
+        dialog.timeField()->setText(QStringLiteral("57,50"));
+        dialog.reasonField()->setText(QStringLiteral("Zielfoto"));
+        clickOk(dialog, {});
+    });
+    clickInResultsMenu(7, QStringLiteral("2. Durchgang"), "correctTime");
+    EXPECT_EQ(lastRecordRow(), QStringLiteral("correction|7|2|57,50|     Korrektur : Nr. 7, 2. "
+                                              "Durchgang, alt 58,00, neu 57,50, Grund: Zielfoto"));
+    expectCell(
+        7, QStringLiteral("2. Durchgang"), [](const QString& t) { return t == u"57,50"; },
+        "corrected");
+    EXPECT_EQ(cell(7, QStringLiteral("1. Durchgang")), QStringLiteral("59,87"));
+    expectCell(
+        7, QStringLiteral("Gesamt"), [](const QString& t) { return t == u"1.57,37"; }, "summed");
 }
 
 // The stop time of Nr. 7 edited in the pane's text as an operator types: the results

@@ -12,18 +12,19 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-// The main window with a race open: one run, Nr. 3 Ünal Ayşe and Nr. 7 Berg Anna in
-// "Damen", the fake clocks at 17 January 2027, 10:00; runs timed by keys.
+// The main window with a race open: one run (or as many as asked for), Nr. 3 Ünal Ayşe
+// and Nr. 7 Berg Anna in "Damen", the fake clocks at 17 January 2027, 10:00; runs timed
+// by keys.
 class TimedRaceWindow : public ::testing::Test {
 protected:
-    TimedRaceWindow() {
+    explicit TimedRaceWindow(int runCount = 1) {
         fake.wallClock.value = QDateTime(QDate(2027, 1, 17), QTime(10, 0, 0));
         fake.ticks.value = 1'000'000;
         RaceFile::create(racePath(), Race{.name = QStringLiteral("Kids Cup"),
                                           .date = QDate(2027, 1, 17),
                                           .place = QStringLiteral("Oberjoch"),
                                           .organiser = {},
-                                          .runCount = 1})
+                                          .runCount = runCount})
             ->replaceStartList({Participant{3,
                                             QStringLiteral("Ünal"),
                                             QStringLiteral("Ayşe"),
