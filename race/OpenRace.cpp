@@ -11,7 +11,7 @@ OpenRace::OpenRace(LatestProtocol latestProtocol, QObject* parent)
               if (!session_)
                   return [] { return RankedRace(); };
               return RankedRaceJob(session_->race(), session_->startList(),
-                                   session_->timingRecord());
+                                   sharedRecord_.take(session_->timingRecord()));
           },
           this)) {}
 
@@ -19,6 +19,7 @@ OpenRace::~OpenRace() = default;
 
 void OpenRace::take(std::unique_ptr<RaceSession> session) {
     session_ = std::move(session);
+    sharedRecord_.clear();
     showRecordProblem({});
     if (session_) {
         session_->onStartListChanged([this] { followStartList(); });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "protocol/format/ParsedProtocol.h"
+#include "race/ranking/SharedRecord.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -61,5 +62,7 @@ private:
     const LatestProtocol latestProtocol_;
     std::unique_ptr<RaceSession> session_;
     RaceStandings* const standings_;
+    // The record as the standings' jobs take it, without a copy of it per line.
+    SharedRecord sharedRecord_;
     QString recordProblem_;
 };

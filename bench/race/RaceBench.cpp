@@ -180,10 +180,11 @@ void BM_GuiThreadBoardPlacesPerLine(benchmark::State& state) {
     ParsedProtocolPtr reading = ParseProtocol(snapshot);
     const std::vector<TimingEvent> record = RecordOfLines(protocol());
     qint64 guiNanoseconds = 0;
+    SharedRecord shared;
     RaceStandings standings([&] {
         QElapsedTimer timer;
         timer.start();
-        auto job = RankedRaceJob(race, list, record);
+        auto job = RankedRaceJob(race, list, shared.take(record));
         guiNanoseconds += timer.nsecsElapsed();
         return job;
     });

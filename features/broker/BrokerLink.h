@@ -2,6 +2,7 @@
 
 #include "broker/BrokerPublication.h"
 #include "live/LiveSnapshot.h"
+#include "platform/LatestOnWorker.h"
 
 #include <QObject>
 #include <QString>
@@ -38,6 +39,7 @@ public:
 
 private:
     void publishSnapshot();
+    LatestOnWorker<QByteArray>::Job snapshotJob();
     void showStatus();
 
     std::unique_ptr<BrokerPublication> publication_;
@@ -47,4 +49,6 @@ private:
     ProtocolFeed& feed_;
     QLabel& status_;
     std::optional<LiveRace> race_;
+    // A large race's snapshot is built and written as JSON on a worker, once per burst.
+    LatestOnWorker<QByteArray> snapshots_;
 };

@@ -1,5 +1,9 @@
 #include "race/output/RaceResultsModel.h"
 
+#include "platform/ReleaseOnWorker.h"
+
+#include <utility>
+
 namespace {
 
 // Child rows carry their category's row plus one; categories carry none.
@@ -78,7 +82,7 @@ void RaceResultsModel::showRanked(RaceResultsSheet sheet) {
         // between their old and new places are told, so a large race is not laid out
         // again for every line.
         const std::vector<ChangedRows> changed = changedRows(sheet_, sheet);
-        sheet_ = std::move(sheet);
+        ReleaseOnWorker(std::exchange(sheet_, std::move(sheet)));
         for (const ChangedRows& rows : changed) {
             const QModelIndex category = index(rows.section, 0);
             emit dataChanged(index(rows.first, 0, category),
@@ -86,7 +90,7 @@ void RaceResultsModel::showRanked(RaceResultsSheet sheet) {
         }
     } else {
         beginResetModel();
-        sheet_ = std::move(sheet);
+        ReleaseOnWorker(std::exchange(sheet_, std::move(sheet)));
         endResetModel();
     }
     emit ranked();

@@ -1,6 +1,9 @@
 #include "race/ranking/RaceStandings.h"
 
+#include "platform/ReleaseOnWorker.h"
 #include "protocol/format/ProtocolRuns.h"
+
+#include <utility>
 
 RaceStandings::RaceStandings(TakeRanking takeRanking, QObject* parent)
     : QObject(parent), takeRanking_(std::move(takeRanking)),
@@ -46,8 +49,10 @@ void RaceStandings::waitUntilRanked() {
 void RaceStandings::takeRanked(RankedRace ranked) {
     if (rankedRace_ != race_ || !categories_)
         return;
-    places_ = std::make_shared<const CategoryPlaces>(std::move(ranked.places));
-    ranking_ = std::move(ranked.ranking);
+    // The last ranking and places go to a worker: freeing them is not the GUI's work.
+    ReleaseOnWorker(std::exchange(places_, std::make_shared<const CategoryPlaces>(
+                                               std::move(ranked.places))));
+    ReleaseOnWorker(std::exchange(ranking_, std::move(ranked.ranking)));
     emit rankingChanged();
 }
 

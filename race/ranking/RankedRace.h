@@ -3,6 +3,7 @@
 #include "race/RaceTypes.h"
 #include "race/ranking/CategoryPlaces.h"
 #include "race/ranking/RaceRanking.h"
+#include "race/ranking/SharedRecord.h"
 
 #include <functional>
 #include <memory>
@@ -15,6 +16,6 @@ struct RankedRace {
 };
 
 // What a worker needs to rank the open race, taken on the GUI thread: the race, its
-// start list and its timing record; the job ranks wherever it runs.
+// start list and its timing record, shared; the job ranks wherever it runs.
 std::function<RankedRace()> RankedRaceJob(Race race, std::vector<Participant> startList,
-                                          std::vector<TimingEvent> record);
+                                          SharedRecord::Chunks record);
