@@ -3,6 +3,7 @@
 #include "controls/ErrorReport.h"
 #include "protocol/format/ProtocolLines.h"
 #include "race/OpenRace.h"
+#include "race/OutOfTheRace.h"
 #include "race/RaceFileSession.h"
 #include "race/import/StartListImportDialog.h"
 #include "timing/RunController.h"
@@ -17,14 +18,17 @@
 #include <QPushButton>
 #include <QWidget>
 
-// The open race's start list as the run entry reads it.
+// The open race's start list as the run entry reads it: who is out of the race after an
+// earlier run's DNS, DNF or DSQ does not start in a later one.
 class SessionStartOrder final : public StartOrder {
 public:
     explicit SessionStartOrder(const RaceSession& session) : session_(session) {}
     std::vector<int> startNumbers() const override {
+        const std::set<int> out = StartNumbersOutOfTheRace(session_.timingRecord());
         std::vector<int> numbers;
         for (const Participant& participant : session_.startList())
-            numbers.push_back(participant.startNumber);
+            if (!out.contains(participant.startNumber))
+                numbers.push_back(participant.startNumber);
         return numbers;
     }
     std::optional<QString> nameOf(int startNumber) const override {

@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QProcess>
+#include <QSpinBox>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTreeView>
@@ -196,8 +197,13 @@ TEST(RaceResultsAgree, TheWindowTheCommandThePageTheBrokerAndTheBoardShowOneRank
     commands.setStatus(StatusEntry{3, 1, RunStatus::Dns, {}});
     window.feature<RaceFeature>()->menu().secondRun->trigger();
     for (const auto& [number, milliseconds] : std::vector<std::pair<int, std::uint32_t>>{
-             {50, 39'000}, {2, 51'000}, {1, 50'500}, {5, 51'000}, {10, 54'000}, {11, 53'000}})
+             {50, 39'000}, {2, 51'000}, {1, 50'500}, {5, 51'000}, {10, 54'000}, {11, 53'000}}) {
         TimeRunByKeys(window, fake.ticks, number, milliseconds);
+        // RESET's next starter goes past 3, out of the race after the first run's DNS.
+        if (number == 2) {
+            EXPECT_EQ(window.ui().seStartN->value(), 4);
+        }
+    }
     commands.setStatus(StatusEntry{11, 2, RunStatus::Dsq, QStringLiteral("Tor 7 ausgelassen")});
     commands.setStatus(StatusEntry{4, 2, RunStatus::Dnf, {}});
 

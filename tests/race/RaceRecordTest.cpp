@@ -3,6 +3,7 @@
 #include "race/RaceRecord.h"
 
 #include "protocol/format/ProtocolLines.h"
+#include "race/OutOfTheRace.h"
 #include "race/TimingRecord.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +130,26 @@ TEST(RaceRecordTest, AnEditChangesRecordedLinesOnlyWhereALineOfTheRaceChanges) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(EditChangesRecordedLines(c.before, c.after), c.changes) << c.edit;
+}
+
+// Who is out of the race for the run in force: a status of an earlier run, not lifted
+// since; a status of the run in force or a later one does not keep anyone from starting.
+TEST(RaceRecordTest, AStatusOfAnEarlierRunTakesANumberOutOfTheRace) {
+    namespace L = ProtocolLines;
+    const QString reason = QStringLiteral("Grund");
+    const std::vector<std::pair<QStringList, std::set<int>>> cases{
+        {{L::StatusLine(2, 1, RunStatus::Dns, {})}, {}},
+        {{L::StatusLine(2, 1, RunStatus::Dns, {}), L::RaceRunLine(2)}, {2}},
+        {{L::RaceRunLine(2), L::StatusLine(4, 1, RunStatus::Dnf, {}),
+          L::StatusLine(5, 1, RunStatus::Dsq, reason), L::StatusLine(6, 2, RunStatus::Dns, {})},
+         {4, 5}},
+        {{L::StatusLine(4, 1, RunStatus::Dnf, {}), L::RaceRunLine(2),
+          L::StatusLiftedLine(4, 1, RunStatus::Dnf, reason)},
+         {}},
+        {{L::StatusLine(4, 1, RunStatus::Dnf, {}), L::RaceRunLine(2), L::RaceRunLine(1)}, {}},
+    };
+    for (const auto& [lines, out] : cases)
+        EXPECT_EQ(StartNumbersOutOfTheRace(RecordOfLines(lines)), out) << lines.join(u'|').toStdString();
 }
 
 } // namespace
