@@ -1,7 +1,7 @@
 // Everyone who shows a race shows the same results: the results window, `--results`, the
 // live page's JSON, the broker's snapshot and the results board on a second PC, each read
 // here with a reader of its own, for a two-run race with a tie, a time behind, a DNS, a
-// DNF, a DSQ and a forerunner.
+// DNF, a DSQ, a forerunner and a corrected time.
 #include "app/ResultsBoard.h"
 #include "app/TFormMain.h"
 #include "app/TimeRunByKeys.h"
@@ -14,18 +14,22 @@
 #include "features/race/RaceFeature.h"
 #include "features/race/RaceMenu.h"
 #include "features/results/ResultsFeature.h"
+#include "race/CorrectionDialog.h"
 #include "race/OpenRace.h"
 #include "race/RaceFile.h"
 #include "race/output/RaceResultsView.h"
 #include "race/ranking/RaceStandings.h"
 #include "support/FakePlatform.h"
+#include "support/ModalDialogDriver.h"
 #include "web/LiveWebServer.h"
 #include "web/WebClient.h"
 
 #include <QAction>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QJsonArray>
 #include <QProcess>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -138,7 +142,7 @@ const QStringList expected{
     "Damen|1|1|50,00|50,50|1.40,50||",      "Damen|1|2|49,50|51,00|1.40,50||",
     "Damen|3|5|50,00|51,00|1.41,00|+0,50|",
     "Damen||4|52,00|DNF|||DNF",             "Damen||3|DNS||||DNS",
-    "Herren|1|10|55,00|54,00|1.49,00||",    "Herren||11|56,00|DSQ|||DSQ",
+    "Herren|1|10|55,00|53,50|1.48,50||",    "Herren||11|56,00|DSQ|||DSQ",
     "Vorläufer||50|40,00|39,00|||Vorläufer",
 };
 
@@ -206,8 +210,16 @@ TEST(RaceResultsAgree, TheWindowTheCommandThePageTheBrokerAndTheBoardShowOneRank
     }
     commands.setStatus(StatusEntry{11, 2, RunStatus::Dsq, QStringLiteral("Tor 7 ausgelassen")});
     commands.setStatus(StatusEntry{4, 2, RunStatus::Dnf, {}});
+    // The finish photo gives Nr. 10 half a second back in the second run.
+    whenModalShows<CorrectionDialog>([](CorrectionDialog& dialog) {
+        dialog.timeField()->setText(QStringLiteral("53,50"));
+        dialog.reasonField()->setText(QStringLiteral("Zielfoto"));
+        dialog.buttons()->button(QDialogButtonBox::Ok)->click();
+    });
+    window.race().askToCorrectTime(10, 2, &window);
 
     // The window, once the race's last ranking is in.
+    QApplication::setActiveWindow(&window);
     QTest::keyClick(&window, Qt::Key_E, Qt::ControlModifier);
     ASSERT_NE(window.feature<ResultsFeature>()->raceResults(), nullptr);
     const auto* tree =
