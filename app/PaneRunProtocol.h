@@ -18,6 +18,14 @@ public:
         pane_.AddProtocolLine(text);
         feed_.tellLineWritten(text);
     }
+    // Lines of the open race's record that a kill took from the backup, put back at the
+    // race's opening: into the pane and its backup only. The record has them, and the
+    // readers (the broker's outbox among them) were told them when they were written.
+    void RestoreLines(const QStringList& lines) {
+        for (const QString& line : lines)
+            pane_.AddProtocolLine(line);
+        backup_.SaveBackupProtocol();
+    }
     void SaveBackupProtocol() override { backup_.SaveBackupProtocol(); }
     void WaitForBackup() override { backup_.WaitForBackup(); }
     QStringList lines() const override { return pane_.lines(); }

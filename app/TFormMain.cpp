@@ -83,7 +83,13 @@ TFormMain::TFormMain(const Platform& platform, QWidget* parent)
       deadTimeLock_(new DeadTimeLock(ui_.LedSignal, ui_.LabelGesperrt, this)),
       lightBarrier_(new LightBarrier(LightBarrierControlsOf(ui_), *ComPort, *run_, *deadTimeLock_,
                                      settings_.current(), this)),
-      race_(new OpenRace([feed = feed_] { return feed->latest(); }, this)),
+      race_(new OpenRace(
+          RaceProtocolPane{.lines = [pane = protocol_] { return pane->lines(); },
+                           .restore =
+                               [protocol = runProtocol_.get()](const QStringList& lines) {
+                                   protocol->RestoreLines(lines);
+                               }},
+          this)),
       featureControls_(std::make_unique<FeatureControls>(
           *this, *ui_.PopupMenuProtokol, *ui_.HideMenu1, *ui_.Panel1, *ui_.ProtocolStatusLines,
           QList<QAction*>{ui_.mStart, ui_.mLAP, ui_.mStop}, *ui_.mAbort)),

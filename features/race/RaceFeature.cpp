@@ -13,9 +13,25 @@
 #include <QBoxLayout>
 #include <QLabel>
 
+namespace {
+
+// A line below the protocol, hidden while it has nothing to say.
+QLabel* addStatusLine(FeatureContext& context, const QString& objectName) {
+    auto* const line = new QLabel(&context.window);
+    line->setObjectName(objectName);
+    line->setWordWrap(true);
+    line->setTextFormat(Qt::PlainText);
+    line->setVisible(false);
+    context.controls.statusLines().addWidget(line);
+    return line;
+}
+
+} // namespace
+
 RaceFeature::RaceFeature(FeatureContext& context)
     : menu_(BuildRaceMenu(context.controls.topBar(), context.controls.abortRun())),
-      recordStatus_(new QLabel(&context.window)),
+      recordStatus_(addStatusLine(context, QStringLiteral("raceRecordStatus"))),
+      protocolNote_(addStatusLine(context, QStringLiteral("raceProtocolNote"))),
       commands_(std::make_unique<RaceCommands>(context.window, menu_, context.race, context.run,
                                                context.protocol,
                                                context.platform.location.documentsFolder())),
@@ -28,21 +44,21 @@ RaceFeature::RaceFeature(FeatureContext& context)
         });
     // Ranked once per reading of the protocol, for everyone who shows the race.
     connect(&context.feed, &ProtocolFeed::parsed, &context.race, &OpenRace::protocolParsed);
-    recordStatus_->setObjectName(QStringLiteral("raceRecordStatus"));
-    recordStatus_->setWordWrap(true);
-    recordStatus_->setTextFormat(Qt::PlainText);
-    recordStatus_->setVisible(false);
     // Shown only while times are not in the race file: red, as a backup that fails.
     recordStatus_->setAutoFillBackground(true);
     QPalette alarm = recordStatus_->palette();
     alarm.setColor(QPalette::Window, Qt::red);
     alarm.setColor(QPalette::WindowText, Qt::white);
     recordStatus_->setPalette(alarm);
-    context.controls.statusLines().addWidget(recordStatus_);
     connect(&context.race, &OpenRace::recordProblemChanged, this, [this](const QString& problem) {
         recordStatus_->setText(
             QStringLiteral("Die Zeiten warten im Speicher auf die Renndatei: %1").arg(problem));
         recordStatus_->setVisible(!problem.isEmpty());
+    });
+    // Quiet: nothing is lost, the operator only learns why the protocol lacks the race.
+    connect(&context.race, &OpenRace::protocolNoteChanged, this, [this](const QString& note) {
+        protocolNote_->setText(note);
+        protocolNote_->setVisible(!note.isEmpty());
     });
 }
 

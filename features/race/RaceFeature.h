@@ -15,7 +15,8 @@ struct FeatureContext;
 // and closed, its data, its start list, its runs and statuses, and the corrections of its
 // times and statuses (also in the protocol's pop-up menu). Each line the program
 // writes while a race is open goes into the race's timing record first; a race file
-// that does not take it is named in a line below the protocol until it does.
+// that does not take it is named in a line below the protocol until it does. At an
+// opening, a protocol that does not end with the race's lines is told in a quiet line.
 class RaceFeature final : public Feature {
 public:
     explicit RaceFeature(FeatureContext& context);
@@ -26,10 +27,13 @@ public:
     const RaceMenu& menu() const { return menu_; }
     // Hidden while the race file takes every event of the record.
     QLabel* recordStatusLine() const { return recordStatus_; }
+    // Shown after an opening at which the protocol did not end with the race's lines.
+    QLabel* protocolNoteLine() const { return protocolNote_; }
 
 private:
     const RaceMenu menu_;
     QLabel* const recordStatus_;
+    QLabel* const protocolNote_;
     std::unique_ptr<RaceCommands> commands_;
     std::unique_ptr<CorrectionCommands> corrections_;
 };

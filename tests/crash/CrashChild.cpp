@@ -10,11 +10,14 @@
 // "race-file <folder> <seed> <commands>" times with a race file open, imports start
 // lists of 2000 and 1500 rows into it (the --import command's own function) and sets
 // statuses; "check" then opens that file too, which rolls back what a kill left half
-// done, before the test reads it with sqlite3.
+// done, and starts the program on the folder and opens the race in it, as the operator
+// does, which brings the protocol up to date from the race file; then the test reads the
+// race file with sqlite3 and the backup with Python.
 #include "app/KronaltApplication.h"
 #include "app/SingleInstance.h"
 #include "app/StartListImportCommand.h"
 #include "app/TFormMain.h"
+#include "controls/ErrorReport.h"
 #include "features/race/RaceCommands.h"
 #include "features/race/RaceFeature.h"
 #include "platform/registry/FileRegistry.h"
@@ -133,6 +136,22 @@ QString raceFileIn(const QString& folder) {
     return folder + QStringLiteral("/rennen.kronalt");
 }
 
+// The main window on the folder, the backup written under the program's lock. Every
+// protocol the pane has is logged before the backup's writer can take it.
+std::unique_ptr<TFormMain> startWindow(Program& program, BackupFileLock& lock,
+                                       const QString& folder) {
+    auto window = std::make_unique<TFormMain>(program.platform());
+    window->backup().writeUnder(lock);
+    window->show();
+    const auto logPane = [&pane = window->protocol(),
+                          logPath = folder + QStringLiteral("/states.log")] {
+        logState(logPath, ProtocolFile::encode(pane.lines()));
+    };
+    logPane();
+    QObject::connect(&window->protocol(), &ProtocolPane::textChanged, logPane);
+    return window;
+}
+
 int race(const QString& folder, quint32 seed, int commands, bool largeKey, bool raceFile) {
     Program program(folder);
     const QString keyFile = program.registry.fileOfKey(keyPath);
@@ -143,15 +162,8 @@ int race(const QString& folder, quint32 seed, int commands, bool largeKey, bool 
     if (!lock)
         return 3;
     RemoveLeftoversOfKilledWrites(program.location, keyFile);
-    const QString logPath = folder + QStringLiteral("/states.log");
-    TFormMain window(program.platform());
-    window.backup().writeUnder(*lock);
-    window.show();
-    ProtocolPane& pane = window.protocol();
-    const auto logPane = [&] { logState(logPath, ProtocolFile::encode(pane.lines())); };
-    logPane();
-    // Every snapshot the writer may take is logged before it is handed over.
-    QObject::connect(&window.protocol(), &ProtocolPane::textChanged, logPane);
+    const std::unique_ptr<TFormMain> started = startWindow(program, *lock, folder);
+    TFormMain& window = *started;
 
     if (raceFile) {
         makeStartLists(folder);
@@ -251,7 +263,9 @@ int check(const QString& folder) {
         return std::fprintf(stderr, "temporary files outlive the start: %s\n",
                             qPrintable(left.join(u' '))),
                1;
-    // A race file's next opening rolls back a change a kill left half done.
+    // A race file's next opening rolls back a change a kill left half done. Then the
+    // program opens the race as the operator does, which brings the protocol up to date
+    // from the race file; the window's end writes the backup a last time.
     if (QFile::exists(raceFileIn(folder))) {
         try {
             RaceFile::open(raceFileIn(folder))->startList();
@@ -259,7 +273,16 @@ int check(const QString& folder) {
             return std::fprintf(stderr, "race file: %s\n", error.what()), 1;
         }
     }
-    std::printf("leftovers %lld\n", static_cast<long long>(leftovers.size()));
+    qsizetype caughtUp = 0;
+    if (QFile::exists(raceFileIn(folder))) {
+        const std::unique_ptr<TFormMain> window = startWindow(program, *lock, folder);
+        const qsizetype restored = window->protocol().lines().size();
+        if (!window->feature<RaceFeature>()->commands().openRace(raceFileIn(folder)))
+            return std::fprintf(stderr, "race file not opened\n"), 1;
+        caughtUp = window->protocol().lines().size() - restored;
+    }
+    std::printf("leftovers %lld caught-up %lld\n", static_cast<long long>(leftovers.size()),
+                static_cast<long long>(caughtUp));
     return 0;
 }
 
@@ -274,8 +297,16 @@ int main(int argc, char** argv) {
         (args[1] == u"race" || args[1] == u"race-large-key" || args[1] == u"race-file"))
         return race(args[2], args[3].toUInt(), args[4].toInt(), args[1] == u"race-large-key",
                     args[1] == u"race-file");
-    if (args.size() == 3 && args[1] == u"check")
-        return check(args[2]);
+    if (args.size() == 3 && args[1] == u"check") {
+        // No box waits for a click: what the program would report fails the check.
+        bool reported = false;
+        SetErrorReport([&reported](const QString& message) {
+            std::fprintf(stderr, "reported: %s\n", qPrintable(message));
+            reported = true;
+        });
+        const int failed = check(args[2]);
+        return failed != 0 ? failed : int(reported);
+    }
     std::fprintf(stderr, "usage: crash_child race|race-large-key|race-file <folder> <seed> "
                          "<commands> | "
                          "check <folder>\n");

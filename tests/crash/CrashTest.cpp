@@ -1,6 +1,7 @@
 // The program killed with SIGKILL at random instants during a scripted race and
 // during its shutdown; after every kill a new instance on the same folder must find
-// a whole protocol that the pane had at some moment, and a key file that reads.
+// a whole protocol that the pane had at some moment, and a key file that reads; with a
+// race file open, the race file and the backup agreeing once the race is opened again.
 #include "support/IndependentReader.h"
 
 #include <QCoreApplication>
@@ -27,20 +28,35 @@ QString child() {
 
 // Starts the child with `arguments`, kills it at a random real instant between `fromMs`
 // and `toMs` after the start (the kill must hit the program anywhere), then lets the
-// next start of the program check what it finds in `folder`.
-void killAtRandomThenCheck(const QStringList& arguments, const QString& folder,
-                           QRandomGenerator& random, int fromMs, int toMs) {
+// next start of the program check what it finds in `folder`; gives what the check
+// printed.
+QString killAtRandomThenCheck(const QStringList& arguments, const QString& folder,
+                              QRandomGenerator& random, int fromMs, int toMs) {
     QProcess racer;
     racer.start(child(), arguments);
-    ASSERT_TRUE(racer.waitForStarted());
+    if (!racer.waitForStarted()) {
+        ADD_FAILURE() << "the child did not start";
+        return {};
+    }
     QThread::msleep(random.bounded(fromMs, toMs));
     racer.kill();
     racer.waitForFinished();
 
     QProcess checker;
     checker.start(child(), {QStringLiteral("check"), folder});
-    ASSERT_TRUE(checker.waitForFinished(60'000));
+    if (!checker.waitForFinished(60'000)) {
+        ADD_FAILURE() << "the check did not end";
+        return {};
+    }
     EXPECT_EQ(checker.exitCode(), 0) << checker.readAllStandardError().toStdString();
+    return QString::fromLatin1(checker.readAllStandardOutput());
+}
+
+// A count the check printed after its name ("leftovers 2 caught-up 3").
+int printedCount(const QString& printed, QStringView name) {
+    const QStringList words = printed.split(u' ', Qt::SkipEmptyParts);
+    const qsizetype at = words.indexOf(name);
+    return at >= 0 && at + 1 < words.size() ? words[at + 1].trimmed().toInt() : 0;
 }
 
 TEST(CrashTest, EveryKillLeavesAWholeProtocolAndAReadableKey) {
@@ -77,23 +93,44 @@ void expectRaceFileWhole(const QString& folder) {
               QStringLiteral("0"));
 }
 
+// The race file and the backup after the next start: the backup's lines are the record's
+// lines, in their order, and nothing else. The folder's protocol began with the race (the
+// child opens it before its first command, and nothing else writes into it), so a line of
+// the record missing from the backup, one twice in it, or one in it the record lacks
+// fails alike.
+void expectBackupHoldsTheRecord(const QString& folder) {
+    const QString backup = folder + QStringLiteral("/Kronalt-Sicherungsdatei.txt");
+    EXPECT_EQ(QFile::exists(backup) ? ProtocolFileLines(backup) : QStringList(),
+              RaceRecordLines(folder + QStringLiteral("/rennen.kronalt")));
+}
+
 // Kills while a race file is open: during imports of start lists of 2000 and 1500
 // rows, during status changes and during timing. After each the program's next start
 // finds its protocol whole, and sqlite3 finds the race file intact, with one of the
-// two start lists whole.
+// two start lists whole. The race file is never behind the backup: it takes each line
+// first, and the next opening of the race brings the protocol up to date from it, so
+// that then the two agree.
 TEST(CrashTest, KillsDuringImportsAndStatusChangesLeaveTheRaceFileWhole) {
     QTemporaryDir folder;
     QRandomGenerator random(20261218);
+    int caughtUp = 0;
     for (int kill = 0; kill < killCount(); ++kill) {
         SCOPED_TRACE(kill);
-        killAtRandomThenCheck({QStringLiteral("race-file"), folder.path(), QString::number(kill),
-                               QStringLiteral("400")},
-                              folder.path(), random, 200, 1500);
-        if (QFile::exists(folder.filePath(QStringLiteral("rennen.kronalt"))))
+        caughtUp +=
+            printedCount(killAtRandomThenCheck({QStringLiteral("race-file"), folder.path(),
+                                                QString::number(kill), QStringLiteral("400")},
+                                               folder.path(), random, 200, 1500),
+                         u"caught-up");
+        if (QFile::exists(folder.filePath(QStringLiteral("rennen.kronalt")))) {
             expectRaceFileWhole(folder.path());
+            expectBackupHoldsTheRecord(folder.path());
+        }
         if (HasFailure())
             return;
     }
+    // How many lines the openings put back: a kill that hits no backup write leaves none.
+    RecordProperty("lines_caught_up", caughtUp);
+    std::printf("lines of the race file put back into the protocol at restarts: %d\n", caughtUp);
 }
 
 // Whether a write of the key file is going: its temporary file is there.
@@ -131,10 +168,8 @@ TEST(CrashTest, KillsDuringASlowKeyFileWriteLeaveNoTemporaryFileAfterARestart) {
         EXPECT_EQ(checker.exitCode(), 0) << checker.readAllStandardError().toStdString();
         if (HasFailure())
             return;
-        leftovers += QString::fromLatin1(checker.readAllStandardOutput())
-                         .section(QLatin1Char(' '), 1)
-                         .trimmed()
-                         .toInt();
+        leftovers +=
+            printedCount(QString::fromLatin1(checker.readAllStandardOutput()), u"leftovers");
     }
     // How many kills hit a write: on a loaded machine a kill may come too late for all.
     RecordProperty("leftovers_removed", leftovers);

@@ -60,3 +60,33 @@ inline QString StatOf(const QString& path) {
 inline QString Sha256Of(const QString& path) {
     return RunIndependentReader(QStringLiteral("sha256sum"), {path}).section(u' ', 0, 0);
 }
+
+// The lines of what a reader printed, each ended by a line break.
+inline QStringList PrintedLines(const QString& printed) {
+    QStringList lines = printed.split(u'\n');
+    lines.removeLast();
+    return lines;
+}
+
+// A protocol file's lines (the backup's too) as Python reads them: Windows-1252, CR LF
+// after every line; a file that is not so fails the test.
+inline QStringList ProtocolFileLines(const QString& file) {
+    return PrintedLines(RunIndependentReader(
+        QStringLiteral(KRONALT_SYSTEM_PYTHON),
+        {QStringLiteral("-c"),
+         QStringLiteral("import sys\n"
+                        "text = open(sys.argv[1], encoding='cp1252', newline='').read()\n"
+                        "lines = text.split('\\r\\n')\n"
+                        "if lines.pop() != '' or any('\\n' in l or '\\r' in l for l in lines):\n"
+                        "    sys.exit('not one line per CR LF')\n"
+                        "sys.stdout.buffer.write(''.join(l + '\\n' for l in lines).encode())\n"),
+         file}));
+}
+
+// The race file's timing record as sqlite3 reads it: each event's line, in its order.
+inline QStringList RaceRecordLines(const QString& raceFile) {
+    return PrintedLines(RunIndependentReader(
+        QStringLiteral("sqlite3"),
+        {QStringLiteral("-readonly"), raceFile,
+         QStringLiteral("SELECT line FROM timing_event ORDER BY sequence")}));
+}
